@@ -1,0 +1,54 @@
+#pragma once
+// The game's settings and progress ("score", "Sound", the wallet, the chosen ball): a small key-value store
+// that keeps every write at once, with no save step.
+//
+// Type rules, the same on every backend:
+// - a key holds one value, an int or a string; writing the other type replaces both value and type;
+// - reading a key as the type it does not hold gives the caller's fallback, as an absent key does;
+// - keys compare byte for byte (case, spaces, Unicode forms all count).
+// Not thread-safe: the game uses its store from the main thread.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qe {
+
+class PrefStore {
+ public:
+  virtual ~PrefStore() = default;
+  virtual int32_t get_int(std::string_view key, int32_t fallback = 0) = 0;
+  virtual void set_int(std::string_view key, int32_t value) = 0;
+  virtual std::string get_string(std::string_view key, std::string_view fallback) = 0;
+  virtual void set_string(std::string_view key, std::string_view value) = 0;
+  // Every stored key with its value, sorted by key, for the state dump of the scenario runner.
+  // int_value is 0 for a string and string_value empty for an int.
+  struct Entry {
+    std::string key;
+    bool is_int;
+    int32_t int_value;
+    std::string string_value;
+    friend bool operator==(const Entry&, const Entry&) = default;
+  };
+  virtual std::vector<Entry> all() = 0;
+};
+
+std::unique_ptr<PrefStore> make_memory_store();
+
+// Opens (creating folders and file as needed) the SQLite store at `path`. `log` receives one line per notable
+// event (a damaged file moved aside, a write that failed). Never returns null: on any failure it falls back
+// to a store that still works for this run (an empty memory store) and says so through `log`. A damaged file
+// is renamed to `path`.damaged-N (its -wal, -shm and -journal files alongside), never deleted; a store
+// written by a newer version of the game is left untouched; a file that can be read but not written is run
+// from memory with its values.
+std::unique_ptr<PrefStore> open_sqlite_store(const std::filesystem::path& path,
+                                             std::function<void(const std::string&)> log);
+
+// $XDG_DATA_HOME/quillane/prefs.sqlite, else ~/.local/share/quillane/prefs.sqlite (HOME unset:
+// ./quillane-prefs.sqlite). An empty or relative XDG_DATA_HOME counts as unset.
+std::filesystem::path default_prefs_path();
+
+}  // namespace qe

@@ -1,0 +1,77 @@
+#pragma once
+// Components: the behaviour on scene objects. Override the moments you need; the world calls them in the frame
+// order of the engine (see world.h).
+#include <string>
+#include <string_view>
+
+#include "platform/scene/object.h"
+#include "platform/time/routine.h"
+
+namespace qe {
+
+class Collider;
+struct TypeInfo;
+
+// A contact reported by the physics: the other collider, its object and its tag.
+struct Collision {
+  Collider* collider = nullptr;
+  GameObject* game_object = nullptr;
+  const std::string& tag() const;
+};
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = default;  // copies the fields; the world gives the copy its own slot
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& game_object() const { return *object_; }
+  Transform& transform() const { return object_->transform(); }
+  World& world() const { return object_->world(); }
+  const TypeInfo& type() const { return *type_; }
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool e) { enabled_ = e; }
+  // Enabled and on an object active in the hierarchy: the per-frame moments run.
+  bool active_and_enabled() const { return enabled_ && object_->active_in_hierarchy(); }
+  bool destroyed() const { return destroyed_; }
+  bool started() const { return started_; }
+  template <class T>
+  T* get_component() const { return object_->get_component<T>(); }
+
+  // The moments. Creation runs for every component as its object is created (a scene's objects all exist before
+  // any of their creation steps run); the first-frame step runs before the component's first per-frame step.
+  virtual void awake() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void late_update() {}
+  virtual void fixed_update() {}
+  virtual void on_collision_enter(const Collision&) {}
+  virtual void on_trigger_enter(Collider&) {}
+  virtual void on_trigger_exit(Collider&) {}
+  virtual void on_application_focus(bool) {}
+  virtual void on_destroy() {}
+
+  // Scheduled calls: run the registered operation `op` of this component after `seconds` of scaled time. The call
+  // belongs to the component: it never runs once the component is gone (it does run while the object is hidden).
+  void invoke(std::string_view op, float seconds);
+  void cancel_invoke(std::string_view op = {});
+  // Timed routines owned by this component, by their registered name or directly.
+  void start_routine(std::string_view name);
+  void start_routine(Routine r);
+  void stop_all_routines();
+
+ private:
+  friend class World;
+  friend class GameObject;
+  friend SlotId detail::component_slot(const Component*);
+  GameObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  SlotId slot_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace qe

@@ -1,0 +1,45 @@
+#pragma once
+// The engine's clock. Game code reads time only from here, never from the wall clock, so a test can step the
+// world frame by frame and get the same result every time.
+#include <cstdint>
+
+namespace qe {
+
+class Clock {
+ public:
+  // The fixed physics step: 1/120 s. At the ball's top speed of 110 units/s one step moves it 0.92 units, less
+  // than a 1-unit obstacle, and the physics adds a swept test on top.
+  static constexpr float kFixedStep = 1.0f / 120.0f;
+  // One frame never counts for more than this much game time (a stall does not teleport the ball).
+  static constexpr float kMaxFrame = 1.0f / 3.0f;
+
+  // Frame time in scaled seconds; inside a physics step it is the step's length.
+  float delta() const { return in_fixed_ ? fixed_delta() : delta_; }
+  float unscaled_delta() const { return unscaled_delta_; }
+  // Smoothed frame time: an exponential average of recent scaled frame times.
+  float smooth_delta() const { return smooth_delta_; }
+  float fixed_delta() const { return kFixedStep; }
+  float time_scale() const { return time_scale_; }
+  void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+  // Scaled game time since the app started.
+  double time() const { return time_; }
+  double unscaled_time() const { return unscaled_time_; }
+  uint64_t frame_count() const { return frame_count_; }
+  bool in_fixed_step() const { return in_fixed_; }
+
+  // Driven by the world.
+  void begin_frame(float real_dt);
+  // Number of fixed steps owed this frame (consumes them from the accumulator).
+  int take_fixed_steps();
+  void set_in_fixed(bool v) { in_fixed_ = v; }
+  void reset();
+
+ private:
+  float delta_ = 0, unscaled_delta_ = 0, smooth_delta_ = 1.0f / 60.0f;
+  float time_scale_ = 1;
+  double time_ = 0, unscaled_time_ = 0, accumulator_ = 0;
+  uint64_t frame_count_ = 0;
+  bool in_fixed_ = false;
+};
+
+}  // namespace qe

@@ -1,0 +1,288 @@
+// The component runtime: frame order, scheduled calls and routines in scaled time, deferred destruction and
+// stale handles, surviving objects, background loads, spawning.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/world.h"
+
+namespace {
+
+std::vector<std::string> g_events;
+
+struct Recorder : qe::Component {
+  std::string label;
+  qe::ObjectRef partner;
+  int ticks = 0;
+  void awake() override { g_events.push_back("awake " + label); }
+  void start() override { g_events.push_back("start " + label); }
+  void fixed_update() override { g_events.push_back("fixed " + label); }
+  void update() override { g_events.push_back("update " + label); }
+  void late_update() override { g_events.push_back("late " + label); }
+  void on_destroy() override { g_events.push_back("destroy " + label); }
+  void Tick() { g_events.push_back("tick " + label); ++ticks; }
+  qe::Routine Counting() {
+    g_events.push_back("routine begins " + label);
+    co_await qe::wait_seconds(2);
+    for (;;) {
+      ++ticks;
+      g_events.push_back("count " + std::to_string(ticks));
+      co_await qe::wait_seconds(1);
+    }
+  }
+};
+
+// Survives loads; a later duplicate destroys its own object.
+struct Keeper : qe::Component {
+  static qe::Ref<Keeper> Instance;
+  void awake() override {
+    if (Instance.alive() && Instance.get() != this) {
+      world().destroy(&game_object());
+      return;
+    }
+    Instance = this;
+    world().dont_destroy_on_load(&game_object());
+  }
+};
+qe::Ref<Keeper> Keeper::Instance;
+
+void register_test_types(qe::Registry& r) {
+  r.add<Recorder>("Recorder", [](qe::TypeBuilder<Recorder>& t) {
+    t.field("label", &Recorder::label);
+    t.field("partner", &Recorder::partner).optional();
+    t.op("Tick", &Recorder::Tick);
+    t.routine("Counting", &Recorder::Counting);
+  });
+  r.add<Keeper>("Keeper", [](qe::TypeBuilder<Keeper>& t) {
+    t.statics([] { return qe::Json{{"alive", Keeper::Instance.alive()}}; }, [] { Keeper::Instance = {}; });
+  });
+}
+
+struct WorldTest : ::testing::Test {
+  qe::Registry reg;
+  std::unique_ptr<qe::World> w;
+  void SetUp() override {
+    g_events.clear();
+    register_test_types(reg);
+    reg.reset_statics();
+    w = std::make_unique<qe::World>(reg);
+    w->set_data_dir(QE_TEST_FIXTURES);
+    w->set_scene_catalogue({{0, "One", "one.json"}, {1, "Two", "two.json"}});
+  }
+  size_t index_of(const std::string& e) {
+    auto it = std::find(g_events.begin(), g_events.end(), e);
+    return it == g_events.end() ? SIZE_MAX : size_t(it - g_events.begin());
+  }
+  Recorder* recorder(const char* path) { return w->find(path)->get_component<Recorder>(); }
+};
+
+TEST_F(WorldTest, FrameOrderHoldsAcrossAFreshlyLoadedScene) {
+  w->load_scene_now(0);
+  // Every creation step of the scene before any first-frame step.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"awake A", "awake B"}));
+  w->frame(1.0f / 60.0f);
+  const std::vector<std::string> expected{"awake A", "awake B", "start A",  "start B",  "fixed A", "fixed B",
+                                          "fixed A", "fixed B", "update A", "update B", "late A",  "late B"};
+  EXPECT_EQ(g_events, expected);
+  // References resolve across the scene.
+  EXPECT_EQ(recorder("B")->partner.get(), w->find("B/Child"));
+  EXPECT_EQ(w->find("B")->transform().position(), qe::Vec3(1, 2, 3));
+  EXPECT_EQ(w->find("B")->tag(), "Player");
+}
+
+TEST_F(WorldTest, SynchronousLoadAskedDuringAFrameSwitchesAtTheNextFrame) {
+  w->load_scene_now(0);
+  w->frame(1.0f / 60.0f);
+  w->load_scene(1);
+  EXPECT_EQ(w->active_scene_index(), 0);
+  w->frame(1.0f / 60.0f);
+  EXPECT_EQ(w->active_scene_index(), 1);
+  EXPECT_EQ(w->find("B"), nullptr);
+}
+
+TEST_F(WorldTest, BackgroundLoadSwitchesOnALaterFrameWithoutWaiting) {
+  w->load_scene_now(0);
+  w->load_scene_async(1);
+  w->frame(1.0f / 60.0f);
+  EXPECT_EQ(w->active_scene_index(), 0) << "the background load is never awaited";
+  EXPECT_TRUE(w->load_pending());
+  w->frame(1.0f / 60.0f);
+  EXPECT_EQ(w->active_scene_index(), 1);
+}
+
+TEST_F(WorldTest, SurvivingObjectStaysAndALaterDuplicateRemovesItself) {
+  w->load_scene_now(0);
+  qe::GameObject* keeper = w->find("Keeper");
+  ASSERT_TRUE(Keeper::Instance.alive());
+  w->load_scene_now(1);
+  w->frame(1.0f / 60.0f);
+  // The scene's own Keeper copy destroyed itself; the first one is still the instance.
+  int keepers = 0;
+  for (auto* r : w->roots())
+    if (r->name() == "Keeper") ++keepers;
+  EXPECT_EQ(keepers, 1);
+  EXPECT_EQ(Keeper::Instance->game_object().ref(), qe::ObjectRef(keeper));
+  // Reloading the first scene also removes its duplicate, and the scene objects are new.
+  w->load_scene_now(0);
+  w->frame(1.0f / 60.0f);
+  keepers = 0;
+  for (auto* r : w->roots())
+    if (r->name() == "Keeper") ++keepers;
+  EXPECT_EQ(keepers, 1);
+}
+
+TEST_F(WorldTest, ScheduledCallRunsInScaledTimeAndNeverAfterItsOwner) {
+  w->load_scene_now(0);
+  w->frame(1.0f / 60.0f);
+  Recorder* a = recorder("A");
+  a->invoke("Tick", 0.3f);
+  w->run_frames(17);
+  EXPECT_EQ(a->ticks, 0);
+  w->frame(1.0f / 60.0f);  // 18 frames = 0.3 s
+  EXPECT_EQ(a->ticks, 1);
+
+  // Time scale 0 holds the wait.
+  a->invoke("Tick", 0.1f);
+  w->clock().set_time_scale(0);
+  w->run_frames(100);
+  EXPECT_EQ(a->ticks, 1);
+  w->clock().set_time_scale(1);
+  w->run_frames(6);
+  EXPECT_EQ(a->ticks, 2);
+
+  // A call whose owner is destroyed never runs.
+  Recorder* b = recorder("B");
+  b->invoke("Tick", 0.1f);
+  w->destroy(&b->game_object());
+  w->run_frames(30);
+  EXPECT_EQ(index_of("tick B"), SIZE_MAX);
+}
+
+TEST_F(WorldTest, RoutineWaitsScaledSecondsAndEndsWithItsOwner) {
+  w->load_scene_now(0);
+  w->frame(1.0f / 60.0f);
+  Recorder* a = recorder("A");
+  a->start_routine("Counting");
+  EXPECT_EQ(g_events.back(), "routine begins A") << "a routine runs up to its first wait at once";
+  w->run_frames(119);
+  EXPECT_EQ(a->ticks, 0);
+  w->frame(1.0f / 60.0f);  // 2 s
+  EXPECT_EQ(a->ticks, 1);
+  w->clock().set_time_scale(0);
+  w->run_frames(200);
+  EXPECT_EQ(a->ticks, 1);
+  w->clock().set_time_scale(1);
+  w->run_frames(60);
+  EXPECT_EQ(a->ticks, 2);
+  EXPECT_EQ(w->routine_count(), 1u);
+  w->destroy(&a->game_object());
+  w->frame(1.0f / 60.0f);
+  EXPECT_EQ(w->routine_count(), 0u);
+  w->run_frames(120);
+  EXPECT_EQ(index_of("count 3"), SIZE_MAX);
+}
+
+TEST_F(WorldTest, DestructionIsDeferredAndHandlesGoStale) {
+  w->load_scene_now(0);
+  w->frame(1.0f / 60.0f);
+  qe::ObjectRef b = w->find("B");
+  qe::Ref<Recorder> rb = recorder("B");
+  qe::ObjectRef child = w->find("B/Child");
+  w->destroy(b.get());
+  EXPECT_TRUE(b.alive()) << "still there until the end of the frame";
+  g_events.clear();
+  w->frame(1.0f / 60.0f);
+  EXPECT_FALSE(b.alive());
+  EXPECT_FALSE(rb.alive());
+  EXPECT_FALSE(child.alive());
+  EXPECT_EQ(index_of("update B"), SIZE_MAX) << "a destroyed object takes no further part";
+  EXPECT_NE(index_of("destroy B"), SIZE_MAX);
+  // A new object reusing the slot does not revive the old handle.
+  qe::GameObject* fresh = w->create_object("Fresh");
+  EXPECT_FALSE(b.alive());
+  EXPECT_EQ(qe::ObjectRef(fresh).get(), fresh);
+}
+
+TEST_F(WorldTest, HiddenObjectsSkipTheirFrameWorkButKeepScheduledCalls) {
+  w->load_scene_now(0);
+  w->frame(1.0f / 60.0f);
+  Recorder* a = recorder("A");
+  a->invoke("Tick", 0.05f);
+  a->game_object().set_active(false);
+  g_events.clear();
+  w->run_frames(5);
+  EXPECT_EQ(index_of("update A"), SIZE_MAX);
+  EXPECT_EQ(a->ticks, 1);
+}
+
+TEST_F(WorldTest, SpawnCopiesATemplateAtAPositionWithNoRotation) {
+  w->load_scene_now(0);
+  w->frame(1.0f / 60.0f);
+  g_events.clear();
+  qe::Template t{w->find_template("Block")};
+  ASSERT_TRUE(t.valid());
+  qe::GameObject* o = w->spawn(t, qe::Vec3(12.17283f, 1.14f, -152));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"awake block"})) << "creation at once, first frame next frame";
+  EXPECT_EQ(o->tag(), "Wall");
+  EXPECT_EQ(o->template_name(), "Block");
+  EXPECT_FLOAT_EQ(o->transform().position().x, 12.17283f);
+  // The template's own reference points into the copy, not into the template.
+  EXPECT_EQ(o->get_component<Recorder>()->partner.get(), o->find("Top"));
+  EXPECT_FLOAT_EQ(o->find("Top")->transform().position().y, 2.14f);
+  w->frame(1.0f / 60.0f);
+  EXPECT_NE(index_of("start block"), SIZE_MAX);
+
+  // A copy of a live object carries its current state.
+  o->get_component<Recorder>()->ticks = 7;
+  qe::GameObject* copy = w->spawn_copy(o, qe::Vec3(0, 2.5f, 600));
+  EXPECT_EQ(copy->get_component<Recorder>()->ticks, 7);
+  EXPECT_EQ(copy->get_component<Recorder>()->partner.get(), copy->find("Top"));
+  EXPECT_NE(copy, o);
+}
+
+TEST_F(WorldTest, DumpIsJsonWithObjectsStaticsAndLog) {
+  w->load_scene_now(0);
+  w->frame(1.0f / 60.0f);
+  qe::log("hello");
+  qe::Json d = w->dump_state("first");
+  EXPECT_EQ(d["label"], "first");
+  EXPECT_EQ(d["scene"], 0);
+  EXPECT_TRUE(d["statics"]["Keeper"]["alive"].get<bool>());
+  EXPECT_EQ(d["log"], qe::Json::array({"hello"}));
+  bool found = false;
+  for (auto& o : d["objects"])
+    if (o["path"] == "B/Child") found = true;
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(w->dump_state("second")["log"].empty()) << "only the lines since the last dump";
+}
+
+TEST(RandomTest, RangeHasItsFirstBoundInclusiveInEitherOrder) {
+  qe::Random r(42);
+  struct Case { int a, b, lo, hi; };
+  for (Case c : {Case{0, 5, 0, 4}, Case{-7, 7, -7, 6}, Case{7, -7, -6, 7}, Case{5, -5, -4, 5}, Case{3, 3, 3, 3}}) {
+    int lo = INT32_MAX, hi = INT32_MIN;
+    for (int i = 0; i < 4000; ++i) {
+      int v = r.range(c.a, c.b);
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    EXPECT_EQ(lo, c.lo) << c.a << "," << c.b;
+    EXPECT_EQ(hi, c.hi) << c.a << "," << c.b;
+  }
+}
+
+TEST(ClockTest, FixedStepsAndTimeScale) {
+  qe::Clock c;
+  c.begin_frame(1.0f / 60.0f);
+  EXPECT_EQ(c.take_fixed_steps(), 2);
+  c.set_time_scale(0);
+  c.begin_frame(1.0f / 60.0f);
+  EXPECT_EQ(c.take_fixed_steps(), 0);
+  EXPECT_EQ(c.delta(), 0.0f);
+  c.set_time_scale(1);
+  c.begin_frame(5.0f);  // a stall counts for at most a third of a second
+  EXPECT_FLOAT_EQ(c.delta(), qe::Clock::kMaxFrame);
+}
+
+}  // namespace
