@@ -1,0 +1,64 @@
+#include "image_assets.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "generators.h"
+
+namespace quillane {
+namespace {
+
+struct Entry {
+  std::string name;
+  std::function<imggen::Canvas()> paint;
+};
+
+const std::vector<Entry>& catalogue() {
+  static const std::vector<Entry> entries = [] {
+    using namespace imggen;
+    std::vector<Entry> e;
+    e.push_back({"ball_default", [] { return ball_skin(0); }});
+    for (int i = 1; i < kBallSkins; ++i)
+      e.push_back({"ball_" + std::to_string(i), [i] { return ball_skin(i); }});
+    for (int t = 0; t < kThemes; ++t) {
+      e.push_back({"theme_a_" + std::to_string(t), [t] { return theme_surface(t, false); }});
+      e.push_back({"theme_b_" + std::to_string(t), [t] { return theme_surface(t, true); }});
+    }
+    for (int i = 0; i < kWalls; ++i)
+      e.push_back({"wall_" + std::to_string(i), [i] { return wall_texture(i); }});
+    e.push_back({"diamond", diamond_texture});
+    e.push_back({"blob_shadow", blob_shadow});
+    e.push_back({"white", white_texture});
+    for (const NamedIcon& icon : icons()) e.push_back({icon.name, icon.paint});
+    // Nine-slice borders: ui_panel 32 px, ui_button 44 px (corner radius plus the soft edge).
+    e.push_back({"ui_panel", [] { return rounded_panel(28.f); }});
+    e.push_back({"ui_button", [] { return rounded_panel(40.f); }});
+    e.push_back({"ui_round", round_panel});
+    return e;
+  }();
+  return entries;
+}
+
+Image missing_image(std::string_view name) {
+  Image img{std::string(name), 2, 2, {}};
+  img.rgba = {255, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 255, 255};
+  return img;
+}
+
+}  // namespace
+
+std::vector<std::string> image_names() {
+  std::vector<std::string> names;
+  for (const Entry& e : catalogue()) names.push_back(e.name);
+  return names;
+}
+
+Image make_image(std::string_view name) {
+  for (const Entry& e : catalogue())
+    if (e.name == name) return imggen::to_image(e.paint(), e.name);
+  std::fprintf(stderr, "quillane: no image named \"%.*s\", showing a checker instead\n", int(name.size()),
+               name.data());
+  return missing_image(name);
+}
+
+}  // namespace quillane

@@ -1,0 +1,36 @@
+#pragma once
+// The game's textures and icons, painted in code at start-up: the game ships no image files.
+//
+// Every image is deterministic (same bytes on every run and platform build) and the whole set
+// is cheap enough to make on the first frame.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillane {
+
+// 8-bit RGBA, straight (not premultiplied) alpha, row 0 is the top row.
+// Transparent pixels keep the colour of the shape next to them, so bilinear filtering of an
+// icon or a panel never bleeds a dark fringe.
+struct Image {
+  std::string name;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes
+};
+
+// Every name make_image knows, in a fixed order.
+std::vector<std::string> image_names();
+
+// Paints the named image. An unknown name logs a message and returns a 2x2 magenta/black
+// checker carrying the requested name, so a typo shows on screen instead of crashing.
+Image make_image(std::string_view name);
+
+// Writes img as a PNG file. The bytes go to a temporary file beside it first and replace the
+// target only once complete, so a failed write never leaves a truncated PNG. False (with a
+// message on stderr) when the image is malformed or the file cannot be written.
+bool write_png(const Image& img, const std::filesystem::path& file);
+
+}  // namespace quillane
