@@ -1,0 +1,12 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+namespace qe {
+
+float Canvas::scale_for(Vec2 reference, Vec2 window) {
+  if (reference.x <= 0 || reference.y <= 0 || window.x <= 0 || window.y <= 0) return 1.0f;
+  return std::min(window.x / reference.x, window.y / reference.y);
+}
+
+}  // namespace qe

@@ -1,0 +1,12 @@
+#pragma once
+// Fades a whole subtree: every image and text below (and on) the object is drawn with its alpha multiplied.
+#include "platform/scene/component.h"
+
+namespace qe {
+
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1.0f;  // 0..1
+};
+
+}  // namespace qe

@@ -1,0 +1,19 @@
+#include "platform/ui/text.h"
+
+namespace qe {
+
+const TextLayout& Text::layout(float width) const {
+  const float w = wrap ? width : 0.0f;
+  if (cache_size_ != font_size || cache_width_ != w || cache_bold_ != bold || cache_wrap_ != wrap ||
+      cache_text_ != text) {
+    cache_ = layout_text(text, font_size, bold, wrap ? (w > 0 ? w : 1e-3f) : 0.0f);
+    cache_text_ = text;
+    cache_size_ = font_size;
+    cache_width_ = w;
+    cache_bold_ = bold;
+    cache_wrap_ = wrap;
+  }
+  return cache_;
+}
+
+}  // namespace qe

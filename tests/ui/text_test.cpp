@@ -1,0 +1,152 @@
+// Text: measuring, wrapping, alignment words, UTF-8, and glyphs rasterised at the size they are shown at.
+#include "platform/ui/utf8.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using namespace uitest;
+
+TEST(Measure, GrowsWithTheTextAndScalesWithTheSize) {
+  const Vec2 short_text = qe::measure("Play", 48, false);
+  const Vec2 long_text = qe::measure("Play again", 48, false);
+  EXPECT_GT(short_text.x, 48);
+  EXPECT_GT(long_text.x, short_text.x + 100);
+  EXPECT_FLOAT_EQ(long_text.y, short_text.y) << "one line is one line high";
+  const Vec2 doubled = qe::measure("Play again", 96, false);
+  EXPECT_NEAR(doubled.x, 2 * long_text.x, 1e-3f * long_text.x);
+  EXPECT_NEAR(doubled.y, 2 * long_text.y, 1e-3f * long_text.y);
+  EXPECT_GT(qe::measure("Play again", 48, true).x, long_text.x) << "bold is wider";
+  // Each further line adds one line height; the widest line sets the width.
+  const Vec2 two = qe::measure("Play again\nPlay", 48, false);
+  const float line = qe::layout_text("x", 48, false).line_height;
+  EXPECT_FLOAT_EQ(two.x, long_text.x);
+  EXPECT_NEAR(two.y, long_text.y + line, 1e-3f);
+  EXPECT_EQ(qe::measure("", 48, false), Vec2(0));
+  // Height: roughly the font's ascent plus descent, a bit more than the size of the em.
+  EXPECT_GT(short_text.y, 48);
+  EXPECT_LT(short_text.y, 48 * 1.3f);
+}
+
+TEST(Wrap, BreaksBetweenWordsAndInsideWordsTooLongForALine) {
+  const std::string text = "the ball rolls down an endless road and jump pads throw it up";
+  const float width = 400;
+  const qe::TextLayout l = qe::layout_text(text, 48, false, width);
+  EXPECT_GT(l.lines.size(), 2u);
+  size_t glyphs = 0;
+  auto line_text = [&](const qe::TextLine& line) {
+    std::string t;
+    for (size_t g = line.first; g < line.first + line.count; ++g) t += char(l.glyphs[g].code_point);
+    return t;
+  };
+  for (size_t i = 0; i < l.lines.size(); ++i) {
+    EXPECT_LE(l.lines[i].width, width);
+    if (i + 1 < l.lines.size()) {  // greedy: the next line's first word would not have fitted
+      const std::string next = line_text(l.lines[i + 1]);
+      EXPECT_GT(qe::measure(line_text(l.lines[i]) + " " + next.substr(0, next.find(' ')), 48, false).x,
+                width);
+    }
+    glyphs += l.lines[i].count;
+  }
+  // Every letter is on some line; only the spaces where lines break are gone.
+  EXPECT_EQ(glyphs, text.size() - (l.lines.size() - 1));
+  const qe::TextLayout word = qe::layout_text("Congratulations", 48, false, 100);
+  EXPECT_GT(word.lines.size(), 1u);
+  for (const qe::TextLine& line : word.lines) EXPECT_LE(line.width, 100);
+  EXPECT_EQ(qe::layout_text(text, 48, false, 0).lines.size(), 1u) << "no width: no wrapping";
+}
+
+TEST(Alignment, WordsInEitherOrder) {
+  using qe::HAlign;
+  using qe::VAlign;
+  struct Case {
+    const char* text;
+    bool ok;
+    HAlign h;
+    VAlign v;
+  };
+  const Case cases[] = {
+      {"center", true, HAlign::Center, VAlign::Middle},
+      {"top left", true, HAlign::Left, VAlign::Top},
+      {"left top", true, HAlign::Left, VAlign::Top},
+      {"middle-right", true, HAlign::Right, VAlign::Middle},
+      {"bottom_center", true, HAlign::Center, VAlign::Bottom},
+      {"center left", true, HAlign::Left, VAlign::Middle},
+      {"right", true, HAlign::Right, VAlign::Middle},
+      {"top", true, HAlign::Center, VAlign::Top},
+      {"left right", false, {}, {}},
+      {"upper left", false, {}, {}},
+      {"", false, {}, {}},
+      {"top left center", false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    auto a = qe::TextAlignment::parse(c.text);
+    ASSERT_EQ(a.has_value(), c.ok) << c.text;
+    if (!a) continue;
+    EXPECT_EQ(a->h, c.h) << c.text;
+    EXPECT_EQ(a->v, c.v) << c.text;
+    EXPECT_EQ(qe::TextAlignment::parse(a->to_string()), a) << c.text;
+  }
+}
+
+TEST(Utf8, DecodesTextAndSurvivesBrokenBytes) {
+  EXPECT_EQ(qe::decode_utf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<uint32_t>{'a', 0xE9, 0x20AC}));
+  EXPECT_EQ(qe::decode_utf8("\xC3"), (std::vector<uint32_t>{0xFFFD}));              // cut short
+  EXPECT_EQ(qe::decode_utf8("\xC0\xAF"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));  // overlong
+  EXPECT_EQ(qe::decode_utf8("\xFFz"), (std::vector<uint32_t>{0xFFFD, 'z'}));
+  EXPECT_GT(qe::measure("caf\xC3\xA9", 48, false).x, qe::measure("caf", 48, false).x);
+}
+
+// The glyph quads of a text: their total height in window pixels and their atlas texel height.
+struct GlyphSizes {
+  float window = 0, texels = 0;
+};
+GlyphSizes glyph_sizes(int width, int height) {
+  UiWorld u(width, height);
+  GameObject* label =
+      u.element("Label", u.canvas(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200}});
+  auto* t = label->add_component<qe::Text>();
+  t->text = "H";
+  t->font_size = 100;
+  u.frame();
+  GlyphSizes s;
+  EXPECT_EQ(u.ui().draw_list().quads.size(), 1u);
+  if (u.ui().draw_list().quads.empty()) return s;
+  const qe::UiQuad& q = u.ui().draw_list().quads[0];
+  EXPECT_TRUE(q.alpha_only);
+  EXPECT_NE(q.texture, nullptr);
+  s.window = q.p3.y - q.p0.y;
+  s.texels = (q.uv0.y - q.uv3.y) * float(q.texture->height());
+  return s;
+}
+
+TEST(Glyphs, AreRasterisedAtTheSizeTheyAreShownAt) {
+  const GlyphSizes big = glyph_sizes(1080, 1920), small = glyph_sizes(540, 960), odd = glyph_sizes(700, 1244);
+  EXPECT_NEAR(small.window, big.window * 0.5f, 1.5f);
+  for (const GlyphSizes& s : {big, small, odd})
+    EXPECT_NEAR(s.texels / s.window, 1.0f, 0.05f) << "an atlas texel is about a window pixel";
+  EXPECT_GT(big.window, 60);  // a capital H of a 100 px font
+}
+
+TEST(Glyphs, TextIsPlacedByItsAlignment) {
+  UiWorld u;
+  GameObject* label = u.element("Label", u.canvas(), {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {800, 400}});
+  auto* t = label->add_component<qe::Text>();
+  t->text = "Menu";
+  auto extent = [&](const char* alignment) {
+    t->alignment = *qe::TextAlignment::parse(alignment);
+    u.frame();
+    Vec4 box(1e9f, 1e9f, -1e9f, -1e9f);
+    for (const qe::UiQuad& q : u.ui().draw_list().quads)
+      for (Vec2 p : {q.p0, q.p2}) box = Vec4(glm::min(Vec2(box), p), glm::max(Vec2(box.z, box.w), p));
+    return box;  // min x, min y, max x, max y
+  };
+  const Vec4 tl = extent("top left"), mc = extent("middle center"), br = extent("bottom right");
+  EXPECT_NEAR(tl.x, 100, 6);
+  EXPECT_NEAR(tl.w, 500, 14);
+  EXPECT_NEAR(br.z, 900, 6);
+  EXPECT_NEAR(br.y, 100, 16);
+  EXPECT_NEAR((mc.x + mc.z) * 0.5f, 500, 3);
+  EXPECT_NEAR((mc.y + mc.w) * 0.5f, 300, 8);
+}
+
+}  // namespace
