@@ -4,17 +4,72 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
+#include "app/assets.h"
+#include "app/autoplay.h"
 #include "app/scenario.h"
+#include "platform/audio/audio.h"
+#include "platform/backend/backend.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/render_types.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
 
 namespace quillane {
 
 App::App(AppOptions options) : options_(std::move(options)) {}
-App::~App() = default;
 
-bool App::init(std::string& error) {
+App::~App() {
+  world_.reset();  // the objects go while their engine layers still exist
+  backend_.reset();
+}
+
+bool App::wants_rendering() const {
+  if (!options_.headless) return true;
+  if (!options_.screenshot.empty()) return true;
+  if (options_.script.empty()) return false;
+  // A script renders only when it takes screenshots.
+  std::ifstream in(options_.script);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string first;
+    if (words >> first && first == "shot") return true;
+  }
+  return false;
+}
+
+bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
+  qe::register_physics_types(registry_);
+  qe::register_render_types(registry_);
+  qe::register_ui_types(registry_);
+  qe::register_audio_types(registry_);
   register_all_types(registry_);
+  registry_.reset_statics();  // one App is one app start
+
+  // The window (or the offscreen surface) first: the renderer needs its GL context.
+  const bool render = wants_rendering();
+  backend_ = options_.headless ? qe::make_headless_backend(render) : qe::make_sdl_backend();
+  qe::BackendConfig config;
+  config.width = options_.width;
+  config.height = options_.height;
+  config.fullscreen = options_.fullscreen;
+  config.want_gl = render;
+  if (!backend_->init(config)) {
+    if (options_.headless) {
+      std::fprintf(stderr, "quillane: no offscreen rendering here: running without pictures\n");
+      backend_ = qe::make_headless_backend(false);
+      config.want_gl = false;
+      backend_->init(config);
+    } else {
+      error = "cannot open the game window";
+      return false;
+    }
+  }
+
   world_ = std::make_unique<qe::World>(registry_);
   qe::World& w = *world_;
   w.log().set_verbose(options_.verbose);
@@ -22,14 +77,29 @@ bool App::init(std::string& error) {
                                 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
   w.set_data_dir(find_data_dir(options_.data_dir));
   w.set_scene_catalogue(scene_catalogue());
-  w.input().set_screen_size(options_.width, options_.height);
+  w.set_os(backend_->make_os());
+  const glm::ivec2 size = backend_->drawable_size();
+  w.input().set_screen_size(size.x > 0 ? size.x : options_.width, size.y > 0 ? size.y : options_.height);
 
-  const std::filesystem::path prefs = options_.prefs_path.empty() ? qe::default_prefs_path() : std::filesystem::path(options_.prefs_path);
-  w.set_prefs(qe::open_sqlite_store(prefs, [&w](const std::string& line) {
-    std::fprintf(stderr, "quillane: %s\n", line.c_str());
-    w.log().write(line);
-  }));
+  if (prefs) {
+    w.set_prefs(std::move(prefs));
+  } else {
+    const std::filesystem::path path =
+        options_.prefs_path.empty() ? qe::default_prefs_path() : std::filesystem::path(options_.prefs_path);
+    w.set_prefs(qe::open_sqlite_store(path, [&w](const std::string& line) {
+      std::fprintf(stderr, "quillane: %s\n", line.c_str());
+      w.log().write(line);
+    }));
+  }
 
+  w.add_subsystem(std::make_unique<qe::PhysicsWorld>());
+  ui_ = w.add_subsystem(std::make_unique<qe::UiSystem>());
+  audio_ = w.add_subsystem(qe::make_audio_system(!options_.headless));
+  renderer_ = w.add_subsystem(std::make_unique<qe::Renderer>(backend_->has_gl()));
+  qe::register_ui_assets(w.assets());
+  add_generated_assets(w.assets());
+
+  if (before_first_scene_) before_first_scene_(w);
   try {
     if (options_.check_scenes) {
       w.validate_all_scenes();
@@ -50,9 +120,15 @@ bool App::init(std::string& error) {
 void App::frame(float dt) { world_->frame(dt); }
 
 bool App::screenshot(const std::filesystem::path& png, std::string& error) {
-  (void)png;
-  error = "this build cannot render yet";
-  return false;
+  if (!renderer_ || !renderer_->has_gl()) {
+    error = "no rendering here (no offscreen GL context could be made)";
+    return false;
+  }
+  if (!renderer_->screenshot(png)) {
+    error = "could not write " + png.string();
+    return false;
+  }
+  return true;
 }
 
 bool App::tap(const std::string& path, std::string& error) {
@@ -61,8 +137,23 @@ bool App::tap(const std::string& path, std::string& error) {
     error = "no object at " + path;
     return false;
   }
-  error = "no UI system to tap " + path + " with";
-  return false;
+  if (!o->active_in_hierarchy()) {
+    error = path + " is hidden";
+    return false;
+  }
+  std::optional<qe::Vec4> r = ui_ ? ui_->screen_rect(o) : std::nullopt;
+  if (!r) {
+    error = path + " is not on the screen";
+    return false;
+  }
+  // A finger of its own, so that a drag held by finger 0 goes on.
+  constexpr int kTapFinger = 7;
+  const qe::Vec2 centre((*r).x + (*r).z * 0.5f, (*r).y + (*r).w * 0.5f);
+  world_->input().finger_down(kTapFinger, centre);
+  world_->input().finger_up(kTapFinger);
+  frame(1.0f / 60.0f);
+  frame(1.0f / 60.0f);
+  return true;
 }
 
 int App::run() {
@@ -88,27 +179,53 @@ int App::run() {
 }
 
 int App::run_window() {
-  std::printf("This build has no window yet: running the headless demo instead.\n");
-  return run_headless();
+  qe::World& w = *world_;
+  std::unique_ptr<Autoplay> bot;
+  if (options_.autoplay) bot = std::make_unique<Autoplay>(*this, options_.runs, options_.seconds, stdout);
+  double last = backend_->wall_seconds();
+  while (backend_->poll(w)) {
+    const double now = backend_->wall_seconds();
+    const float dt = float(now - last);
+    last = now;
+    if (bot && !bot->before_frame()) break;
+    w.frame(dt);
+    if (bot) bot->after_frame();
+    backend_->present();
+    if (w.os().quit_requested()) break;
+    if (!bot && options_.seconds >= 0 && w.clock().time() >= options_.seconds) break;
+  }
+  if (bot) bot->print_summary();
+  return 0;
 }
 
 int App::run_headless() {
-  const double seconds = options_.seconds >= 0 ? options_.seconds : 10.0;
-  const auto t0 = std::chrono::steady_clock::now();
   qe::World& w = *world_;
-  w.run_seconds(float(seconds));
+  const auto t0 = std::chrono::steady_clock::now();
+  int code = 0;
+  if (options_.autoplay) {
+    Autoplay bot(*this, options_.runs, options_.seconds, stdout);
+    while (bot.before_frame()) {
+      frame(1.0f / 60.0f);
+      bot.after_frame();
+      if (w.os().quit_requested()) break;
+    }
+    bot.print_summary();
+  } else {
+    const double seconds = options_.seconds >= 0 ? options_.seconds : 10.0;
+    w.run_seconds(float(seconds));
+  }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("headless: %.1f s of game time in %llu frames (%.0f frames per second of CPU time), scene %d, %zu objects\n",
+  std::printf("headless: %.1f s of game time in %llu frames (%.0f frames per second of CPU time), %zu objects\n",
               w.clock().time(), static_cast<unsigned long long>(w.clock().frame_count()),
-              wall > 0 ? double(w.clock().frame_count()) / wall : 0.0, w.active_scene_index(), w.object_count());
+              wall > 0 ? double(w.clock().frame_count()) / wall : 0.0, w.object_count());
   if (!options_.screenshot.empty()) {
     std::string error;
     if (!screenshot(options_.screenshot, error)) {
       std::fprintf(stderr, "quillane: --screenshot: %s\n", error.c_str());
-      return 1;
+      code = 1;
     }
   }
-  return 0;
+  return code;
 }
 
 }  // namespace quillane

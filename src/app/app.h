@@ -2,11 +2,21 @@
 // The program around the game: the world with its engine layers, the game's components and assets, the scenes,
 // and the ways to run it (a window, headless for a script, the demo).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/options.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/scene/world.h"
+
+namespace qe {
+class Backend;
+class Renderer;
+class UiSystem;
+class AudioSystem;
+class PhysicsWorld;
+}  // namespace qe
 
 namespace quillane {
 
@@ -22,11 +32,17 @@ class App {
   explicit App(AppOptions options);
   ~App();
   // Builds everything up to the first scene. On failure returns false with a message naming what is wrong.
-  bool init(std::string& error);
+  // `prefs` replaces the store the options name (tests keep one store across app starts).
+  bool init(std::string& error, std::unique_ptr<qe::PrefStore> prefs = nullptr);
+  // Runs between the registration of the types (statics at their initial values) and the first scene load:
+  // tests set the state an app start would find.
+  void set_before_first_scene(std::function<void(qe::World&)> fn) { before_first_scene_ = std::move(fn); }
   // Runs as the options say; returns the process exit code.
   int run();
 
   qe::World& world() { return *world_; }
+  qe::Renderer* renderer() { return renderer_; }
+  qe::UiSystem* ui() { return ui_; }
   const AppOptions& options() const { return options_; }
   // One frame of `dt` seconds, rendered when there is a renderer.
   void frame(float dt);
@@ -38,9 +54,16 @@ class App {
   int run_window();
   int run_headless();
 
+  bool wants_rendering() const;
+  std::function<void(qe::World&)> before_first_scene_;
+
   AppOptions options_;
   qe::Registry registry_;
   std::unique_ptr<qe::World> world_;
+  std::unique_ptr<qe::Backend> backend_;
+  qe::Renderer* renderer_ = nullptr;
+  qe::UiSystem* ui_ = nullptr;
+  qe::AudioSystem* audio_ = nullptr;
 };
 
 }  // namespace quillane

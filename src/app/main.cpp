@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "platform/backend/backend.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
     std::fprintf(help ? stdout : stderr, "%s%s\n", help ? "" : "quillane: ", error.c_str());
     return help ? 0 : 2;
   }
-  if (options->can_open_window) return 1;  // this build has no window yet
+  if (options->can_open_window) return qe::display_available() ? 0 : 1;
   quillane::App app(*options);
   if (!app.init(error)) {
     std::fprintf(stderr, "quillane: %s\n", error.c_str());

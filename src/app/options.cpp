@@ -112,7 +112,10 @@ std::optional<AppOptions> parse_options(int argc, char** argv, std::string& erro
   if (o.demo) {
     o.headless = true;
     o.autoplay = true;
-    if (o.runs < 0 && o.seconds < 0) o.runs = 3;
+    if (o.runs < 0 && o.seconds < 0) {
+      o.runs = 3;
+      o.seconds = 600;  // a bound even if a run never ends
+    }
   }
   if (!o.script.empty() && !o.headless) {
     error = "--script runs only with --headless";

@@ -1,9 +1,10 @@
 #include "app/app.h"
+#include "game/register.h"
 
 namespace quillane {
 
 void register_all_types(qe::Registry& r) {
-  (void)r;
+  register_game_types(r);
 }
 
 }  // namespace quillane

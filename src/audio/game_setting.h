@@ -1,0 +1,12 @@
+#pragma once
+// The settings screen's sound flag, read by the camera when a run scene starts.
+#include "platform/scene/component.h"
+
+namespace quillane {
+
+class GameSetting : public qe::Component {
+ public:
+  static bool GameAudio;
+};
+
+}  // namespace quillane

@@ -1,0 +1,88 @@
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_events.h"
+#include "platform/backend/sdl/sdl_gl.h"
+#include "platform/backend/sdl/sdl_os.h"
+#include "platform/scene/world.h"
+
+namespace qe {
+
+namespace {
+
+class SdlBackend : public Backend {
+ public:
+  ~SdlBackend() override {
+    close_sdl_gl_window(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdl_up_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  bool init(const BackendConfig& c) override {
+    SdlEvents::set_hints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "window: SDL cannot start its video: %s\n", SDL_GetError());
+      return false;
+    }
+    sdl_up_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (c.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (c.want_gl) {
+      SdlGlRequest r{c.title, c.width, c.height, flags, c.msaa_samples, c.vsync};
+      if (!open_sdl_gl_window(r, gl_, "window")) return false;
+    } else {
+      window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width, c.height,
+                                 flags);
+      if (!window_) {
+        std::fprintf(stderr, "window: cannot open a window: %s\n", SDL_GetError());
+        return false;
+      }
+    }
+    start_ = SDL_GetPerformanceCounter();
+    return true;
+  }
+
+  bool poll(World& world) override {
+    Input& in = world.input();
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (!events_.handle(e, win(), in)) open = false;
+    const glm::ivec2 d = drawable_size();
+    in.set_screen_size(d.x, d.y);
+    return open;
+  }
+
+  void present() override {
+    if (gl_.window) SDL_GL_SwapWindow(gl_.window);
+  }
+  bool has_gl() const override { return gl_.context != nullptr; }
+  glm::ivec2 drawable_size() const override {
+    glm::ivec2 d(0);
+    if (gl_.window)
+      SDL_GL_GetDrawableSize(gl_.window, &d.x, &d.y);
+    else if (window_)
+      SDL_GetWindowSize(window_, &d.x, &d.y);
+    return d;
+  }
+  double wall_seconds() const override {
+    return double(SDL_GetPerformanceCounter() - start_) / double(SDL_GetPerformanceFrequency());
+  }
+  std::unique_ptr<Os> make_os() override { return std::make_unique<SdlOs>(); }
+
+ private:
+  SDL_Window* win() const { return gl_.window ? gl_.window : window_; }
+  bool sdl_up_ = false;
+  SdlGlWindow gl_;
+  SDL_Window* window_ = nullptr;  // a window without GL (want_gl = false)
+  SdlEvents events_;
+  Uint64 start_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl_backend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace qe

@@ -1,0 +1,134 @@
+#pragma once
+// Internal: the Bullet side of PhysicsWorld. Only physics/*.cpp include this.
+#include <btBulletDynamicsCommon.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/physics/physics_world.h"
+#include "platform/physics/proxies.h"
+#include "platform/physics/shape_cache.h"
+#include "platform/physics/trigger_pairs.h"
+
+namespace qe::detail {
+
+// Which pairs the broadphase keeps: layers that see each other (the collision filter group is the collider's
+// layer bit, the mask its row of the matrix), at least one dynamic body or trigger in the pair (two static
+// colliders never interact), and never two colliders of the same body.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Which kept pairs get Bullet's narrowphase this step. Pairs with a trigger never do (TriggerPairs tests them).
+// Pairs with a dynamic body follow Bullet's sleeping rules, and a static collider moved into a sleeping body
+// wakes it. Two non-dynamic solids only meet when one of them was moved through its Transform this step.
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* config, const uint64_t& step) : btCollisionDispatcher(config), step_(step) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+ private:
+  bool moved(const btCollisionObject* o) const;
+  const uint64_t& step_;
+};
+
+// Two colliders in touch; `a` is the one created first.
+struct ContactPair {
+  ColliderProxy* a;
+  ColliderProxy* b;
+  bool touching;  // in contact now (a pair already known stays known while Bullet keeps its contact points)
+  bool trigger() const { return a->trigger || b->trigger; }
+  bool operator<(const ContactPair& o) const {
+    return a->serial != o.a->serial ? a->serial < o.a->serial : b->serial < o.b->serial;
+  }
+  bool same(const ContactPair& o) const { return a == o.a && b == o.b; }
+};
+
+enum class EventKind { CollisionEnter, TriggerEnter, TriggerExit };
+
+struct ContactEvent {
+  EventKind kind;
+  ColliderProxy* a;
+  ColliderProxy* b;
+};
+
+ContactPair make_pair(ColliderProxy* x, ColliderProxy* y, bool touching);
+
+// Frees a proxy and the Bullet objects it owns (it must be out of the Bullet world).
+void free_proxy(Proxy* p);
+// A message in the world's log (bad data in a component: the physics falls back and carries on).
+void warn(const std::string& what);
+
+}  // namespace qe::detail
+
+struct qe::PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  // ---- components joining and leaving (collider.cpp, rigidbody.cpp call these) ----
+  void add(Collider& c);
+  void remove(Collider& c);
+  void add(Rigidbody& r);
+  void remove(Rigidbody& r);
+  void adopt_existing();
+
+  // ---- one step ----
+  void step(float dt);
+  void sync_in();   // Transform moves, shows, hides, field changes -> Bullet
+  void sync_out();  // dynamic bodies -> Transforms
+  void update_triggers();
+  void collect_contacts();
+  void diff_contacts();
+  bool still_near(const detail::ContactPair& t) const;
+  void deliver_events();
+  void deliver_to(detail::ColliderProxy& self, detail::ColliderProxy& other, detail::EventKind kind);
+
+  // ---- taking in (sync.cpp) ----
+  void sync_collider(detail::ColliderProxy& p);
+  void refresh_watch(const detail::ColliderProxy& p);
+  void sync_body(detail::BodyProxy& b);
+  void insert_collider(detail::ColliderProxy& p);
+  void withdraw_collider(detail::ColliderProxy& p);
+  void place_collider(detail::ColliderProxy& p);
+  void rebuild_body(detail::BodyProxy& b);
+  void withdraw_body(detail::BodyProxy& b);
+  void teleport(detail::BodyProxy& b, uint64_t version);
+  void set_damping(detail::BodyProxy& b);
+  void sweep(detail::BodyProxy& b, const btTransform& from, const btTransform& to);
+  void reinsert_all();
+  detail::BodyProxy* find_body(GameObject* o) const;
+  void mark_left(detail::Proxy& p);
+  void forget_left();
+
+  detail::ColliderProxy* collider_of(const btCollisionObject* o, int child) const;
+  int group_of(int layer) const { return int(1u << layer); }
+  int mask_of(int layer) const { return int(matrix[layer]); }
+
+  // Declared in destruction order: the shapes outlive the Bullet world that uses them.
+  detail::ShapeCache shapes;
+  btEmptyShape empty_shape;
+  uint64_t step_index = 1;  // the step about to run: moves taken in now are marked with it
+  btDefaultCollisionConfiguration config;
+  detail::Dispatcher dispatcher{&config, step_index};
+  btDbvtBroadphase broadphase;
+  detail::PairFilter filter;
+  detail::TriggerPairs trigger_pairs;  // told by the pair cache while the world removes objects, so it outlives it
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  uint32_t matrix[32];
+  bool matrix_dirty = false;
+  bool adopted = false;
+  bool delivering = false;
+  uint64_t next_serial = 1;
+  std::vector<detail::ColliderProxy*> colliders;
+  std::vector<detail::ColliderWatch> watches;  // same order as `colliders`
+  std::vector<detail::BodyProxy*> bodies;
+  std::vector<detail::Proxy*> left;       // their pairs are dropped without events
+  std::vector<detail::Proxy*> graveyard;  // dead proxies, freed once their pairs are dropped
+  size_t bodies_in_world = 0;
+  std::vector<detail::ContactPair> touching;    // sorted: the pairs in touch after the last step
+  std::vector<detail::ContactPair> sweep_hits;  // found by teleport sweeps since the last step
+  std::vector<detail::ContactPair> candidates;
+  std::vector<detail::ContactEvent> events;
+};

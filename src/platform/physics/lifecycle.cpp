@@ -1,0 +1,161 @@
+// Colliders and rigid bodies joining and leaving the physics, and the bookkeeping of the ones that left.
+#include <algorithm>
+
+#include "platform/physics/bullet_world.h"
+
+namespace qe {
+
+using namespace detail;
+
+namespace detail {
+
+void free_proxy(Proxy* p) {
+  if (p->is_body) {
+    auto* b = static_cast<BodyProxy*>(p);
+    delete b->body;
+    delete b->compound;
+    delete b;
+  } else {
+    auto* c = static_cast<ColliderProxy*>(p);
+    delete c->own;
+    delete c;
+  }
+}
+
+void warn(const std::string& what) {
+  if (World::exists()) World::current().log().write("physics: " + what);
+}
+
+}  // namespace detail
+
+namespace {
+template <class P>
+void unlist(std::vector<P*>& list, P* p) {
+  list[p->index] = list.back();
+  list[p->index]->index = p->index;
+  list.pop_back();
+}
+
+template <class T>
+void unlist_at(std::vector<T>& list, size_t i) {
+  list[i] = list.back();
+  list.pop_back();
+}
+}  // namespace
+
+void PhysicsWorld::Impl::add(Collider& c) {
+  ColliderProxy*& slot = ProxyAccess::of(c);
+  if (slot) return;
+  auto* p = new ColliderProxy;
+  p->collider = &c;
+  p->object = &c.game_object();
+  p->serial = next_serial++;
+  p->index = colliders.size();
+  colliders.push_back(p);
+  watches.push_back({&c, p->object, 0, Vec3(0), Vec3(0), 0, false, false});
+  slot = p;
+}
+
+void PhysicsWorld::Impl::remove(Collider& c) {
+  ColliderProxy*& slot = ProxyAccess::of(c);
+  ColliderProxy* p = slot;
+  if (!p) return;
+  slot = nullptr;
+  if (p->in_world) withdraw_collider(*p);
+  unlist_at(watches, p->index);
+  unlist(colliders, p);
+  p->dead = true;
+  p->collider = nullptr;
+  mark_left(*p);
+  graveyard.push_back(p);
+}
+
+void PhysicsWorld::Impl::add(Rigidbody& r) {
+  BodyProxy*& slot = ProxyAccess::of(r);
+  if (slot) return;
+  auto* b = new BodyProxy;
+  b->is_body = true;
+  b->rb = &r;
+  b->object = &r.game_object();
+  b->owner = b;
+  b->serial = next_serial++;
+  b->index = bodies.size();
+  bodies.push_back(b);
+  slot = b;
+  // Colliders already below it were static or belonged to a body further up: they look again.
+  std::vector<GameObject*> stack{b->object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto& comp : o->components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()))
+        if (ColliderProxy* p = ProxyAccess::of(*c)) {
+          p->reattach = true;
+          watches[p->index].version = 0;
+        }
+    for (GameObject* ch : o->children()) stack.push_back(ch);
+  }
+}
+
+void PhysicsWorld::Impl::remove(Rigidbody& r) {
+  BodyProxy*& slot = ProxyAccess::of(r);
+  BodyProxy* b = slot;
+  if (!b) return;
+  slot = nullptr;
+  if (b->in_world) withdraw_body(*b);
+  // Its colliders come back at the next step as static ones (or parts of a body further up).
+  for (ColliderProxy* p : std::vector<ColliderProxy*>(b->attached)) withdraw_collider(*p);
+  unlist(bodies, b);
+  b->dead = true;
+  b->rb = nullptr;
+  mark_left(*b);
+  graveyard.push_back(b);
+}
+
+// Components created before the physics was added to the world (the rest join in their awake()).
+void PhysicsWorld::Impl::adopt_existing() {
+  adopted = true;
+  if (!World::exists()) return;
+  for (Rigidbody* r : World::current().find_components<Rigidbody>())
+    if (!r->destroyed()) add(*r);
+  for (Collider* c : World::current().find_components<Collider>())
+    if (!c->destroyed()) add(*c);
+}
+
+BodyProxy* PhysicsWorld::Impl::find_body(GameObject* o) const {
+  for (; o; o = o->parent())
+    for (auto& comp : o->components())
+      if (auto* r = dynamic_cast<Rigidbody*>(comp.get()))
+        if (!r->destroyed())
+          if (BodyProxy* b = ProxyAccess::of(*r)) return b;
+  return nullptr;
+}
+
+void PhysicsWorld::Impl::mark_left(Proxy& p) {
+  if (p.left) return;
+  p.left = true;
+  left.push_back(&p);
+}
+
+// Drops the pairs of colliders that left, with no events. A body that rested on a solid collider that left wakes
+// up, so that it falls instead of hanging in the air.
+void PhysicsWorld::Impl::forget_left() {
+  if (left.empty()) return;
+  auto gone = [](const ContactPair& t) { return t.a->left || t.b->left; };
+  auto wake = [](ColliderProxy& c) {
+    if (c.owner && c.owner->in_world && !c.owner->kinematic) c.owner->body->activate(true);
+  };
+  for (ContactPair& t : touching) {
+    if (!gone(t)) continue;
+    if (t.a->left && !t.b->left && !t.a->trigger) wake(*t.b);
+    if (t.b->left && !t.a->left && !t.b->trigger) wake(*t.a);
+  }
+  std::erase_if(touching, gone);
+  std::erase_if(sweep_hits, gone);
+  for (Proxy* p : left) p->left = false;
+  left.clear();
+  for (Proxy* p : graveyard) free_proxy(p);
+  graveyard.clear();
+}
+
+}  // namespace qe

@@ -1,0 +1,124 @@
+#include "platform/physics/physics_world.h"
+
+#include <cassert>
+
+#include "platform/physics/bullet_world.h"
+#include "platform/physics/convert.h"
+#include "platform/physics/physics.h"
+
+namespace qe {
+
+using namespace detail;
+
+PhysicsWorld::Impl::Impl() {
+  for (auto& row : matrix) row = kAllLayers;
+  auto ignore = [this](int a, int b) {
+    matrix[a] &= ~(1u << b);
+    matrix[b] &= ~(1u << a);
+  };
+  ignore(layer::kSweeper, layer::kBall);
+  ignore(layer::kSweeper, layer::kBurst);
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&trigger_pairs);
+  // Static colliders are kept asleep so that Bullet does not refresh their bounds every step; the sync refreshes
+  // the ones that moved.
+  world.setForceUpdateAllAabbs(false);
+  world.setGravity(btVector3(0, -9.81f, 0));
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (BodyProxy* b : bodies) {
+    if (b->in_world) world.removeRigidBody(b->body);
+    ProxyAccess::of(*b->rb) = nullptr;
+  }
+  for (ColliderProxy* p : colliders) {
+    if (p->own && p->own->getBroadphaseHandle()) world.removeCollisionObject(p->own);
+    ProxyAccess::of(*p->collider) = nullptr;
+  }
+  for (Proxy* p : graveyard) free_proxy(p);
+  for (BodyProxy* b : bodies) free_proxy(b);
+  for (ColliderProxy* p : colliders) free_proxy(p);
+}
+
+void PhysicsWorld::Impl::step(float dt) {
+  if (!adopted) adopt_existing();
+  sync_in();
+  // Colliders that left (hidden, disabled, destroyed) are forgotten before the contacts are compared: they leave
+  // their triggers with no exit event.
+  forget_left();
+  if (bodies_in_world > 0) {
+    world.stepSimulation(dt, 0, dt);
+  } else {
+    // Only static colliders and triggers: contacts without the dynamics.
+    btDispatcherInfo& info = world.getDispatchInfo();
+    info.m_timeStep = dt;
+    info.m_stepCount = 0;
+    broadphase.calculateOverlappingPairs(&dispatcher);
+    dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), info, &dispatcher);
+  }
+  update_triggers();
+  // Moves taken in from here on (during event delivery, say) belong to the next step.
+  ++step_index;
+  sync_out();
+  collect_contacts();
+  diff_contacts();
+  deliver_events();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec3 PhysicsWorld::gravity() const { return to_vec(impl_->world.getGravity()); }
+void PhysicsWorld::set_gravity(const Vec3& g) { impl_->world.setGravity(to_bt(g)); }
+
+void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
+  if (a < 0 || a >= layer::kCount || b < 0 || b >= layer::kCount) {
+    warn("physics: set_layers_collide(" + std::to_string(a) + ", " + std::to_string(b) +
+        "): layers are 0..31; the matrix is unchanged");
+    return;
+  }
+  if (layers_collide(a, b) == collide) return;
+  uint32_t* m = impl_->matrix;
+  if (collide) {
+    m[a] |= 1u << b;
+    m[b] |= 1u << a;
+  } else {
+    m[a] &= ~(1u << b);
+    m[b] &= ~(1u << a);
+  }
+  impl_->matrix_dirty = true;
+}
+
+bool PhysicsWorld::layers_collide(int a, int b) const {
+  if (a < 0 || a >= layer::kCount || b < 0 || b >= layer::kCount) return false;
+  return impl_->matrix[a] & (1u << b);
+}
+
+void PhysicsWorld::step_physics(float dt) { impl_->step(dt); }
+
+size_t PhysicsWorld::collider_count() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::objects_in_bullet() const { return size_t(impl_->world.getNumCollisionObjects()); }
+size_t PhysicsWorld::touching_pairs() const { return impl_->touching.size(); }
+
+void PhysicsWorld::dump(Json& state) {
+  Json p;
+  p["colliders"] = impl_->colliders.size();
+  p["bodies"] = impl_->bodies.size();
+  p["bodies_in_world"] = impl_->bodies_in_world;
+  p["bullet_objects"] = impl_->world.getNumCollisionObjects();
+  p["touching_pairs"] = impl_->touching.size();
+  p["shared_shapes"] = impl_->shapes.size();
+  Vec3 g = gravity();
+  p["gravity"] = Json::array({g.x, g.y, g.z});
+  state["physics"] = std::move(p);
+}
+
+PhysicsWorld& physics() {
+  PhysicsWorld* p = world().subsystem<PhysicsWorld>();
+  assert(p && "the app added no PhysicsWorld");
+  return *p;
+}
+
+}  // namespace qe

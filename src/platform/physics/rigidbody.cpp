@@ -1,0 +1,82 @@
+#include "platform/physics/rigidbody.h"
+
+#include "platform/physics/bullet_world.h"
+#include "platform/physics/convert.h"
+
+namespace qe {
+
+using detail::ProxyAccess;
+
+namespace {
+// The Bullet body once it exists (it is made at the first step after the component is created).
+btRigidBody* body_of(const Rigidbody& r) {
+  const detail::BodyProxy* p = ProxyAccess::of(r);
+  return p ? p->body : nullptr;
+}
+}  // namespace
+
+void Rigidbody::awake() {
+  if (auto* p = world().subsystem<PhysicsWorld>()) p->impl().add(*this);
+}
+
+void Rigidbody::on_destroy() {
+  if (proxy_)
+    if (auto* p = world().subsystem<PhysicsWorld>()) p->impl().remove(*this);
+}
+
+Vec3 Rigidbody::velocity() const {
+  if (const btRigidBody* b = body_of(*this)) return detail::to_vec(b->getLinearVelocity());
+  return velocity_;
+}
+
+void Rigidbody::set_velocity(const Vec3& v) {
+  if (btRigidBody* b = body_of(*this)) {
+    b->setLinearVelocity(detail::to_bt(v));
+    b->activate(true);
+  } else {
+    velocity_ = v;
+  }
+}
+
+void Rigidbody::add_velocity(const Vec3& dv) { set_velocity(velocity() + dv); }
+
+Vec3 Rigidbody::angular_velocity() const {
+  if (const btRigidBody* b = body_of(*this)) return detail::to_vec(b->getAngularVelocity());
+  return angular_velocity_;
+}
+
+void Rigidbody::set_angular_velocity(const Vec3& w) {
+  if (btRigidBody* b = body_of(*this)) {
+    b->setAngularVelocity(detail::to_bt(w));
+    b->activate(true);
+  } else {
+    angular_velocity_ = w;
+  }
+}
+
+void Rigidbody::add_force(const Vec3& f) {
+  // Bullet keeps the force until the end of the next step it takes part in, then clears it.
+  if (btRigidBody* b = body_of(*this)) {
+    b->applyCentralForce(detail::to_bt(f));
+    b->activate(true);
+  } else {
+    force_ += f;
+  }
+}
+
+void Rigidbody::add_explosion_force(float force, const Vec3& centre, float radius, float upward_modifier) {
+  if (is_kinematic) return;
+  const Vec3 f = explosion_force(transform().position(), force, centre, radius, upward_modifier);
+  if (f != Vec3(0)) add_force(f);
+}
+
+bool Rigidbody::is_sleeping() const {
+  const btRigidBody* b = body_of(*this);
+  return b && b->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Rigidbody::wake_up() {
+  if (btRigidBody* b = body_of(*this)) b->activate(true);
+}
+
+}  // namespace qe

@@ -1,0 +1,53 @@
+#pragma once
+// A rigid body: the colliders on its object and below it (down to the next Rigidbody) move as one under
+// gravity, contacts and forces. A kinematic body follows its Transform only and pushes dynamic bodies.
+//
+// Writing the Transform of a dynamic body (the ball's forward motion every step, its steering every frame)
+// moves the body at once and keeps its velocity. The physics writes the body's pose back to the Transform after
+// each step.
+#include "platform/scene/component.h"
+
+namespace qe {
+
+namespace detail {
+struct BodyProxy;
+struct ProxyAccess;
+}  // namespace detail
+
+class Rigidbody : public Component {
+ public:
+  float mass = 1;
+  bool use_gravity = true;
+  bool is_kinematic = false;
+  float drag = 0;            // per second: each step scales the velocity by 1 / (1 + drag * step)
+  float angular_drag = 0.05f;
+
+  Rigidbody() = default;
+  // A copy has the fields; it starts at rest, with no forces, and joins the physics on its own.
+  Rigidbody(const Rigidbody& o)
+      : Component(o), mass(o.mass), use_gravity(o.use_gravity), is_kinematic(o.is_kinematic), drag(o.drag),
+        angular_drag(o.angular_drag) {}
+
+  Vec3 velocity() const;
+  void set_velocity(const Vec3& v);
+  void add_velocity(const Vec3& dv);  // an instant change, whatever the mass (the ball's jump)
+  Vec3 angular_velocity() const;      // radians per second, world axes
+  void set_angular_velocity(const Vec3& w);
+  // A force acting over the next physics step: the velocity changes by f / mass * step length.
+  void add_force(const Vec3& f);
+  // See PhysicsWorld::add_explosion_force.
+  void add_explosion_force(float force, const Vec3& centre, float radius, float upward_modifier);
+  bool is_sleeping() const;
+  void wake_up();
+
+  void awake() override;
+  void on_destroy() override;
+
+ private:
+  friend struct detail::ProxyAccess;
+  detail::BodyProxy* proxy_ = nullptr;
+  // Held until the body joins the physics (it does at the next step after it is created or shown).
+  Vec3 velocity_{0}, angular_velocity_{0}, force_{0};
+};
+
+}  // namespace qe

@@ -1,0 +1,56 @@
+#include "platform/physics/shape_cache.h"
+
+#include <cmath>
+
+#include "platform/physics/convert.h"
+
+namespace qe::detail {
+
+namespace {
+// Sizes closer than a tenth of a millimetre share a shape.
+int32_t quantise(float v) { return int32_t(std::lround(double(v) * 1e4)); }
+constexpr size_t kMaxUnused = 64;
+}  // namespace
+
+size_t ShapeCache::KeyHash::operator()(const Key& k) const {
+  size_t h = size_t(k.kind);
+  for (int32_t v : {k.a, k.b, k.c}) h = h * 1000003u ^ size_t(uint32_t(v));
+  return h;
+}
+
+btCollisionShape* ShapeCache::box(const Vec3& half) {
+  return acquire({0, quantise(half.x), quantise(half.y), quantise(half.z)}, half);
+}
+
+btCollisionShape* ShapeCache::sphere(float radius) { return acquire({1, quantise(radius), 0, 0}, Vec3(radius)); }
+
+btCollisionShape* ShapeCache::acquire(const Key& key, const Vec3& dims) {
+  auto [it, fresh] = entries_.try_emplace(key);
+  Entry& e = it->second;
+  if (fresh) {
+    if (key.kind == 0)
+      e.shape = std::make_unique<btBoxShape>(to_bt(dims));
+    else
+      e.shape = std::make_unique<btSphereShape>(dims.x);
+    e.shape->setUserPointer(&e);
+  } else if (e.refs == 0) {
+    --unused_;
+  }
+  ++e.refs;
+  return e.shape.get();
+}
+
+void ShapeCache::release(btCollisionShape* shape) {
+  if (!shape) return;
+  auto* e = static_cast<Entry*>(shape->getUserPointer());
+  if (--e->refs == 0) ++unused_;
+}
+
+void ShapeCache::trim() {
+  if (unused_ <= kMaxUnused) return;
+  for (auto it = entries_.begin(); it != entries_.end();)
+    it = it->second.refs == 0 ? entries_.erase(it) : std::next(it);
+  unused_ = 0;
+}
+
+}  // namespace qe::detail

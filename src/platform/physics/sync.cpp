@@ -1,0 +1,376 @@
+// Taking the scene into Bullet before a step (Transform moves, shows and hides, field changes) and writing the
+// dynamic bodies back after it.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/physics/bullet_world.h"
+#include "platform/physics/convert.h"
+#include "platform/physics/physics.h"
+
+namespace qe {
+
+using namespace detail;
+
+namespace {
+
+// Shapes are never thinner than this (a zero size would break the narrowphase).
+constexpr float kMinExtent = 1e-3f;
+
+Vec3 raw_dims(const Collider& c) {
+  if (c.shape() == Collider::Shape::Box) return static_cast<const BoxCollider&>(c).size;
+  return Vec3(static_cast<const SphereCollider&>(c).radius, 0, 0);
+}
+
+bool wanted(const Collider& c, const GameObject& o) {
+  return !c.destroyed() && c.enabled() && o.active_in_hierarchy();
+}
+
+std::string where(const Component& c) { return c.type().name + " on '" + c.game_object().path() + "'"; }
+
+btTransform object_pose(GameObject& o) {
+  const Transform& t = o.transform();
+  return btTransform(to_bt(t.rotation()), to_bt(t.position()));
+}
+
+// The world pose of a collider's shape: its object's pose moved by the scaled centre.
+btTransform collider_pose(const ColliderProxy& p) {
+  const Transform& t = p.object->transform();
+  const Quat r = t.rotation();
+  return btTransform(to_bt(r), to_bt(t.position() + r * (p.f_center * p.scale)));
+}
+
+bool same_pose(const btTransform& a, const btTransform& b) {
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+         std::abs(a.getRotation().dot(b.getRotation())) > 1 - 1e-7f;
+}
+
+bool is_identity(const btTransform& t) { return same_pose(t, btTransform::getIdentity()); }
+
+// Bullet's damping scales the velocity by (1 - d)^dt; this d gives 1 / (1 + drag * dt) per fixed step.
+float bullet_damping(float drag) {
+  if (!(drag > 0)) return 0;
+  return float(1.0 - std::pow(1.0 + double(drag) * Clock::kFixedStep, -1.0 / Clock::kFixedStep));
+}
+
+// True when nothing about the collider changed since it was last taken in.
+bool active_in_hierarchy(const GameObject* o) {
+  for (; o; o = o->parent())
+    if (!o->active_self()) return false;
+  return true;
+}
+
+bool still(const ColliderWatch& w) {
+  const Collider& c = *w.collider;
+  if (c.destroyed() || !c.enabled() || !active_in_hierarchy(w.object)) return !w.in_world;
+  return w.in_world && w.object->transform().version() == w.version && c.center == w.center &&
+         c.trigger == w.trigger && c.layer == w.layer && raw_dims(c) == w.dims;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::sync_in() {
+  if (matrix_dirty) reinsert_all();
+  // Most colliders lie still: a quick look at each, prefetched a few ahead (they are scattered in memory).
+  const size_t n = colliders.size();
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      const ColliderWatch& ahead = watches[i + kAhead];
+      const char* c = reinterpret_cast<const char*>(ahead.collider);
+      const char* t = reinterpret_cast<const char*>(&ahead.object->transform());
+      __builtin_prefetch(c);
+      __builtin_prefetch(c + 64);
+      __builtin_prefetch(ahead.object);
+      __builtin_prefetch(t + sizeof(Transform) - 8);                           // the version
+      __builtin_prefetch(t + sizeof(Transform));                               // the parent
+    }
+    if (watches[i].version != 0 && still(watches[i])) continue;
+    sync_collider(*colliders[i]);
+    refresh_watch(*colliders[i]);
+  }
+  for (size_t i = 0; i < bodies.size(); ++i) sync_body(*bodies[i]);
+  shapes.trim();
+}
+
+void PhysicsWorld::Impl::refresh_watch(const ColliderProxy& p) {
+  watches[p.index] = {p.collider, p.object, p.reattach ? 0 : p.version, p.f_dims, p.f_center, p.f_layer,
+                      p.f_trigger, p.in_world};
+}
+
+void PhysicsWorld::Impl::sync_collider(ColliderProxy& p) {
+  const Collider& c = *p.collider;
+  if (!wanted(c, *p.object)) {
+    if (p.in_world) withdraw_collider(p);
+    return;
+  }
+  if (!p.in_world) {
+    insert_collider(p);
+    return;
+  }
+  if (p.reattach || raw_dims(c) != p.f_dims || c.center != p.f_center || c.trigger != p.f_trigger ||
+      c.layer != p.f_layer || (p.owner && p.owner->rb->destroyed())) {
+    withdraw_collider(p);
+    insert_collider(p);
+    return;
+  }
+  const uint64_t v = p.object->transform().version();
+  if (v == p.version) return;
+  p.version = v;
+  if (p.object->transform().lossy_scale() != p.scale) {
+    withdraw_collider(p);
+    insert_collider(p);
+    return;
+  }
+  if (p.uses_own()) {
+    place_collider(p);
+  } else if (p.object != p.owner->object) {
+    // A part on a child object: its body is rebuilt only if it moved within the body.
+    const btTransform rel = object_pose(*p.owner->object).inverse() * collider_pose(p);
+    if (!same_pose(rel, p.local)) p.owner->dirty = true;
+  }
+}
+
+void PhysicsWorld::Impl::insert_collider(ColliderProxy& p) {
+  const Collider& c = *p.collider;
+  const Transform& t = p.object->transform();
+  p.f_dims = raw_dims(c);
+  p.f_center = c.center;
+  p.f_trigger = c.trigger;
+  p.f_layer = c.layer;
+  p.reattach = false;
+  p.version = t.version();
+  p.scale = t.lossy_scale();
+  p.trigger = c.trigger;
+  p.layer = c.layer;
+  if (p.layer < 0 || p.layer >= layer::kCount) {
+    warn(where(c) + ": layer " + std::to_string(c.layer) + " is not in 0..31; using layer 0");
+    p.layer = layer::kDefault;
+  }
+  const Vec3 s = glm::abs(p.scale);
+  if (c.shape() == Collider::Shape::Box) {
+    if (p.f_dims.x <= 0 || p.f_dims.y <= 0 || p.f_dims.z <= 0)
+      warn(where(c) + ": size has a side that is not positive; using its length, at least 1 mm");
+    const Vec3 half = glm::max(glm::abs(p.f_dims) * s * 0.5f, Vec3(kMinExtent));
+    p.shape = shapes.box(half);
+    p.min_extent = std::min({half.x, half.y, half.z});
+  } else {
+    if (p.f_dims.x <= 0) warn(where(c) + ": radius is not positive; using its size, at least 1 mm");
+    const float r = std::max(std::abs(p.f_dims.x) * std::max({s.x, s.y, s.z}), kMinExtent);
+    p.shape = shapes.sphere(r);
+    p.min_extent = r;
+  }
+  p.in_world = true;
+  p.owner = find_body(p.object);
+  if (p.owner) {
+    p.owner->attached.push_back(&p);
+    if (!p.trigger) {
+      p.owner->dirty = true;  // becomes part of the body's shape
+      refresh_watch(p);
+      return;
+    }
+  }
+  // A static collider or a trigger: its own Bullet object, asleep (its bounds change only when it is moved).
+  if (!p.own) {
+    p.own = new btCollisionObject();
+    p.own->setUserPointer(&p);
+  }
+  p.own->setCollisionShape(p.shape);
+  p.own->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                           (p.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+  p.own->setUserIndex(p.trigger ? kFlagTrigger : 0);
+  p.own->setWorldTransform(collider_pose(p));
+  p.own->forceActivationState(ISLAND_SLEEPING);
+  world.addCollisionObject(p.own, group_of(p.layer), mask_of(p.layer));
+  p.moved_step = step_index;
+  refresh_watch(p);
+}
+
+void PhysicsWorld::Impl::withdraw_collider(ColliderProxy& p) {
+  if (p.own && p.own->getBroadphaseHandle()) world.removeCollisionObject(p.own);
+  // Released now, freed by trim() once every body that used it was rebuilt.
+  shapes.release(p.shape);
+  p.shape = nullptr;
+  if (p.owner) {
+    std::erase(p.owner->attached, &p);
+    if (!p.trigger) p.owner->dirty = true;
+    p.owner = nullptr;
+  }
+  p.in_world = false;
+  mark_left(p);
+  refresh_watch(p);
+}
+
+void PhysicsWorld::Impl::place_collider(ColliderProxy& p) {
+  p.own->setWorldTransform(collider_pose(p));
+  world.updateSingleAabb(p.own);
+  p.moved_step = step_index;
+}
+
+void PhysicsWorld::Impl::sync_body(BodyProxy& b) {
+  const Rigidbody& rb = *b.rb;
+  if (rb.destroyed() || !b.object->active_in_hierarchy()) {
+    if (b.in_world) withdraw_body(b);
+    return;
+  }
+  if (b.dirty || !b.in_world || rb.mass != b.mass || rb.is_kinematic != b.kinematic || rb.use_gravity != b.gravity) {
+    rebuild_body(b);
+    return;
+  }
+  if (rb.drag != b.drag || rb.angular_drag != b.angular_drag) set_damping(b);
+  const uint64_t v = b.object->transform().version();
+  if (v != b.version) teleport(b, v);
+}
+
+void PhysicsWorld::Impl::set_damping(BodyProxy& b) {
+  b.drag = b.rb->drag;
+  b.angular_drag = b.rb->angular_drag;
+  b.body->setDamping(bullet_damping(b.drag), bullet_damping(b.angular_drag));
+}
+
+// (Re)makes the body from its parts and settings and puts it in the world at its Transform's pose. The btRigidBody
+// itself is kept, with its velocity, for as long as the component lives.
+void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
+  Rigidbody& rb = *b.rb;
+  if (b.in_world) {
+    world.removeRigidBody(b.body);
+    b.in_world = false;
+    --bodies_in_world;
+  }
+  b.parts.clear();
+  for (ColliderProxy* p : b.attached)
+    if (!p->trigger) b.parts.push_back(p);
+  std::sort(b.parts.begin(), b.parts.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
+
+  const btTransform pose = object_pose(*b.object);
+  b.min_extent = std::numeric_limits<float>::infinity();
+  for (ColliderProxy* p : b.parts) {
+    p->local = pose.inverse() * collider_pose(*p);
+    b.min_extent = std::min(b.min_extent, p->min_extent);
+  }
+  btCompoundShape* old_compound = b.compound;
+  b.compound = nullptr;
+  btCollisionShape* shape = &empty_shape;
+  if (b.parts.size() == 1 && is_identity(b.parts[0]->local)) {
+    shape = b.parts[0]->shape;
+  } else if (!b.parts.empty()) {
+    b.compound = new btCompoundShape(/*enableDynamicAabbTree=*/b.parts.size() > 8);
+    for (ColliderProxy* p : b.parts) b.compound->addChildShape(p->local, p->shape);
+    shape = b.compound;
+  }
+  b.layer = b.parts.empty() ? layer::kDefault : b.parts[0]->layer;
+
+  b.mass = rb.mass;
+  b.kinematic = rb.is_kinematic;
+  b.gravity = rb.use_gravity;
+  float mass = 0;
+  if (!b.kinematic) {
+    mass = rb.mass;
+    if (!(mass > 0)) {
+      warn(where(rb) + ": mass " + std::to_string(rb.mass) + " is not positive; using 0.001");
+      mass = 1e-3f;
+    }
+  }
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0 && !b.parts.empty()) shape->calculateLocalInertia(mass, inertia);
+  const bool first = !b.body;
+  if (first) {
+    b.body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
+    b.body->setUserPointer(&b);
+  } else {
+    b.body->setCollisionShape(shape);
+    b.body->setMassProps(mass, inertia);
+    b.body->updateInertiaTensor();
+  }
+  delete old_compound;
+
+  int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  b.body->setCollisionFlags(flags);
+  b.body->setUserIndex(b.kinematic ? 0 : kFlagDynamic);
+  if (b.gravity) {
+    b.body->setFlags(b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+  } else {
+    b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.body->setGravity(btVector3(0, 0, 0));
+  }
+  set_damping(b);
+  // Bullet's own swept test for bodies flying fast on their velocity (the burst spheres).
+  const bool ccd = !b.kinematic && !b.parts.empty();
+  b.body->setCcdMotionThreshold(ccd ? 0.5f * b.min_extent : 0);
+  b.body->setCcdSweptSphereRadius(ccd ? 0.5f * b.min_extent : 0);
+
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  if (first) {
+    b.body->setLinearVelocity(to_bt(ProxyAccess::pending_velocity(rb)));
+    b.body->setAngularVelocity(to_bt(ProxyAccess::pending_angular(rb)));
+    Vec3& force = ProxyAccess::pending_force(rb);
+    if (force != Vec3(0)) b.body->applyCentralForce(to_bt(force));
+    force = Vec3(0);
+  }
+  b.body->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  b.body->setDeactivationTime(0);
+  world.addRigidBody(b.body, group_of(b.layer), b.parts.empty() ? 0 : mask_of(b.layer));
+  b.in_world = true;
+  ++bodies_in_world;
+  b.dirty = false;
+  b.version = b.object->transform().version();
+  b.moved_step = step_index;
+}
+
+void PhysicsWorld::Impl::withdraw_body(BodyProxy& b) {
+  world.removeRigidBody(b.body);
+  b.in_world = false;
+  --bodies_in_world;
+  mark_left(b);
+  for (ColliderProxy* p : b.parts) mark_left(*p);
+}
+
+// The Transform of a body was written: the body jumps there and keeps its velocity. A dynamic body that jumps
+// further than half its thickness is swept along the jump so that what it jumped through still reports.
+void PhysicsWorld::Impl::teleport(BodyProxy& b, uint64_t version) {
+  const btTransform to = object_pose(*b.object);
+  const btTransform from = b.body->getWorldTransform();
+  b.version = version;
+  b.moved_step = step_index;
+  if (!b.kinematic && !b.parts.empty() && (to.getOrigin() - from.getOrigin()).length() > 0.5f * b.min_extent)
+    sweep(b, from, to);
+  b.body->setWorldTransform(to);
+  if (!b.kinematic) {
+    b.body->setInterpolationWorldTransform(to);
+    b.body->activate(true);
+  }
+  world.updateSingleAabb(b.body);
+}
+
+void PhysicsWorld::Impl::sync_out() {
+  for (BodyProxy* b : bodies) {
+    if (!b->in_world || b->kinematic || !b->body->isActive()) continue;
+    const btTransform& t = b->body->getWorldTransform();
+    Transform& tr = b->object->transform();
+    tr.set_position(to_vec(t.getOrigin()));
+    tr.set_rotation(to_quat(t.getRotation()));
+    b->version = tr.version();
+  }
+}
+
+// The collision matrix changed: every object goes back in with its new filter.
+void PhysicsWorld::Impl::reinsert_all() {
+  matrix_dirty = false;
+  for (ColliderProxy* p : colliders) {
+    if (!p->own || !p->own->getBroadphaseHandle()) continue;
+    world.removeCollisionObject(p->own);
+    world.addCollisionObject(p->own, group_of(p->layer), mask_of(p->layer));
+    p->moved_step = step_index;
+  }
+  for (BodyProxy* b : bodies) {
+    if (!b->in_world) continue;
+    world.removeRigidBody(b->body);
+    world.addRigidBody(b->body, group_of(b->layer), b->parts.empty() ? 0 : mask_of(b->layer));
+    b->body->activate(true);
+    b->moved_step = step_index;
+  }
+}
+
+}  // namespace qe

@@ -1,0 +1,192 @@
+#include "platform/render/frame_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/trail_renderer.h"
+
+namespace qe {
+
+namespace {
+
+Vec3 rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
+
+// The six planes (inside: dot(n, p) + d >= 0) of a view-projection matrix.
+void extract_frustum(const Mat4& m, Vec4 out[6]) {
+  auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  out[0] = r3 + r0;
+  out[1] = r3 - r0;
+  out[2] = r3 + r1;
+  out[3] = r3 - r1;
+  out[4] = r3 + r2;
+  out[5] = r3 - r2;
+  for (int i = 0; i < 6; ++i) out[i] /= glm::length(Vec3(out[i]));
+}
+
+bool sphere_visible(const Vec4 planes[6], const Vec3& c, float r) {
+  for (int i = 0; i < 6; ++i)
+    if (glm::dot(Vec3(planes[i]), c) + planes[i].w < -r) return false;
+  return true;
+}
+
+}  // namespace
+
+void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
+  width = w;
+  height = h;
+  instances.clear();
+  opaque.clear();
+  transparent.clear();
+  trail_vertices.clear();
+  trail_count = 0;
+  ui_vertices.clear();
+  ui_batches.clear();
+  scene = SceneParams{};
+
+  if (const Camera* cam = Camera::main()) {
+    const float aspect = h > 0 ? float(w) / float(h) : 1.0f;
+    scene.has_camera = true;
+    scene.view_proj = cam->projection_matrix(aspect) * cam->view_matrix();
+    scene.camera_position = cam->transform().position();
+    camera_forward_ = cam->transform().forward();
+    scene.clear_color = cam->clear_color;
+    scene.fog_color = cam->fog_color;
+    if (cam->fog_end > cam->fog_start) {
+      scene.fog_start = cam->fog_start;
+      scene.fog_end = cam->fog_end;
+    }
+    if (const Light* l = Light::main()) {
+      scene.light_direction = glm::normalize(l->direction());
+      scene.light_color = rgb(l->color) * l->intensity;
+      scene.ambient = rgb(l->ambient_color);
+    } else {
+      // No sun in the scene: light from above, over the camera's shoulder, so nothing is left black.
+      scene.light_direction = glm::normalize(Vec3(0.35f, -1.0f, 0.55f));
+      scene.light_color = Vec3(0.7f);
+      scene.ambient = Vec3(0.55f);
+    }
+    extract_frustum(scene.view_proj, frustum_);
+    collect_meshes();
+    build_trails(now);
+  } else {
+    // Nothing 3D without a camera; trails still age out.
+    for (TrailRenderer* t : TrailRenderer::live()) t->expire(now);
+  }
+  build_ui(ui);
+}
+
+void FramePlan::collect_meshes() {
+  opaque_items_.clear();
+  transparent_items_.clear();
+  scratch_.clear();
+  for (MeshRenderer* r : MeshRenderer::live()) {
+    if (!r->mesh || r->destroyed() || !r->active_and_enabled()) continue;
+    const Mat4& m = r->transform().world_matrix();
+    const Vec3 centre(m[3]);
+    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    if (!sphere_visible(frustum_, centre, r->mesh->bounding_radius() * scale)) continue;
+    const Material& mat = r->drawn_material();
+    const Shader& sh = mat.effective_shader();
+    Item it{&sh, mat.main_texture.get(), r->mesh.get(), glm::dot(centre - scene.camera_position, camera_forward_),
+            uint32_t(scratch_.size())};
+    scratch_.push_back({m, mat.color, Vec4(mat.texture_scale, mat.texture_offset)});
+    (sh.transparent ? transparent_items_ : opaque_items_).push_back(it);
+  }
+  // Opaque: by program, then texture, then mesh, so each run is one instanced draw with the fewest state changes.
+  std::sort(opaque_items_.begin(), opaque_items_.end(), [](const Item& a, const Item& b) {
+    if (a.shader->lit != b.shader->lit) return a.shader->lit;
+    if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
+    if (a.mesh != b.mesh) return a.mesh->id() < b.mesh->id();
+    return a.depth < b.depth;
+  });
+  // Transparent: far to near; neighbours that share a look still merge into one draw.
+  std::stable_sort(transparent_items_.begin(), transparent_items_.end(),
+                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  emit_batches(opaque_items_, opaque);
+  emit_batches(transparent_items_, transparent);
+}
+
+void FramePlan::emit_batches(std::vector<Item>& items, std::vector<MeshBatch>& out) {
+  for (const Item& it : items) {
+    const auto index = uint32_t(instances.size());
+    instances.push_back(scratch_[it.scratch]);
+    if (!out.empty()) {
+      MeshBatch& last = out.back();
+      if (last.mesh == it.mesh && last.texture == it.texture && last.shader->lit == it.shader->lit &&
+          last.first_instance + last.instance_count == index) {
+        ++last.instance_count;
+        continue;
+      }
+    }
+    out.push_back({it.mesh, it.shader, it.texture, index, 1});
+  }
+}
+
+void FramePlan::build_trails(double now) {
+  for (TrailRenderer* t : TrailRenderer::live()) {
+    if (t->destroyed()) continue;
+    t->expire(now);
+    const auto& pts = t->points();
+    if (pts.size() < 2) continue;
+    ++trail_count;
+    const float life = std::max(t->time, 1e-4f);
+    Vec3 last_side(1, 0, 0);
+    // Corners of the ribbon at each point: left and right of the path, facing the camera.
+    auto corner = [&](size_t i, Vec3& left, Vec3& right, Color& c) {
+      const Vec3 prev = pts[i > 0 ? i - 1 : i].position, next = pts[i + 1 < pts.size() ? i + 1 : i].position;
+      const Vec3 tangent = next - prev;
+      Vec3 side = glm::cross(tangent, scene.camera_position - pts[i].position);
+      const float len = glm::length(side);
+      side = len > 1e-6f ? side / len : last_side;
+      last_side = side;
+      const float age = std::clamp(float(now - pts[i].time) / life, 0.0f, 1.0f);
+      const float half = 0.5f * (t->start_width + (t->end_width - t->start_width) * age);
+      left = pts[i].position - side * half;
+      right = pts[i].position + side * half;
+      c = t->color;
+      c.a *= 1.0f - age;
+    };
+    Vec3 l0, r0, l1, r1;
+    Color c0, c1;
+    corner(0, l0, r0, c0);
+    for (size_t i = 1; i < pts.size(); ++i) {
+      corner(i, l1, r1, c1);
+      trail_vertices.insert(trail_vertices.end(), {{l0, c0}, {r0, c0}, {r1, c1}, {l0, c0}, {r1, c1}, {l1, c1}});
+      l0 = l1, r0 = r1, c0 = c1;
+    }
+  }
+}
+
+void FramePlan::build_ui(const UiDrawList& ui) {
+  for (const UiQuad& q : ui.quads) {
+    if (q.color.a <= 0) continue;
+    const auto index = uint32_t(ui_vertices.size() / 4);
+    ui_vertices.insert(ui_vertices.end(), {{q.p0, q.uv0, q.color}, {q.p1, q.uv1, q.color}, {q.p2, q.uv2, q.color},
+                                           {q.p3, q.uv3, q.color}});
+    if (!ui_batches.empty()) {
+      UiBatch& last = ui_batches.back();
+      if (last.texture == q.texture && last.alpha_only == q.alpha_only && last.clip == q.clip) {
+        ++last.quad_count;
+        continue;
+      }
+    }
+    ui_batches.push_back({q.texture, q.clip, q.alpha_only, index, 1});
+  }
+}
+
+void FramePlan::count(RenderStats& s) const {
+  s.draw_calls = int(opaque.size() + transparent.size() + ui_batches.size()) + (trail_vertices.empty() ? 0 : 1);
+  s.instances = int(instances.size());
+  s.triangles = 0;
+  for (const auto* list : {&opaque, &transparent})
+    for (const MeshBatch& b : *list) s.triangles += int64_t(b.mesh->triangle_count()) * b.instance_count;
+  s.triangles += int64_t(trail_vertices.size() / 3);
+  s.ui_quads = int(ui_vertices.size() / 4);
+  s.trails = trail_count;
+}
+
+}  // namespace qe

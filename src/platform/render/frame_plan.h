@@ -1,0 +1,97 @@
+#pragma once
+// One frame's drawing worked out on the CPU: what the camera sees, grouped into instanced batches, the trail
+// ribbons and the UI batches. Built the same way with or without GL, so null mode counts exactly what a real
+// frame would draw.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/types.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/render/shader.h"
+
+namespace qe {
+
+// Per-instance vertex data (the layout the GL side feeds to the shaders).
+struct InstanceData {
+  Mat4 model;
+  Color color;
+  Vec4 uv_transform;  // scale x, scale y, offset x, offset y
+};
+
+struct MeshBatch {
+  const Mesh* mesh;
+  const Shader* shader;
+  const Texture* texture;  // null: white
+  uint32_t first_instance;
+  uint32_t instance_count;
+};
+
+struct TrailVertex {
+  Vec3 position;
+  Color color;
+};
+
+struct UiVertex {
+  Vec2 position;
+  Vec2 uv;
+  Color color;
+};
+
+struct UiBatch {
+  const Texture* texture;  // null: white
+  Vec4 clip;               // w == 0: none
+  bool alpha_only;
+  uint32_t first_quad;
+  uint32_t quad_count;
+};
+
+struct SceneParams {
+  bool has_camera = false;
+  Mat4 view_proj{1};
+  Vec3 camera_position{0};
+  Color clear_color{0.05f, 0.05f, 0.07f, 1};
+  Color fog_color{0};
+  float fog_start = 1e9f, fog_end = 2e9f;
+  Vec3 light_direction{0, -1, 0};  // the way the light travels
+  Vec3 light_color{0};
+  Vec3 ambient{1};
+};
+
+class FramePlan {
+ public:
+  // Walks the live cameras, lights, mesh renderers and trails, and the UI list, for a viewport of width x
+  // height pixels at game time `now`.
+  void build(int width, int height, double now, const UiDrawList& ui);
+
+  SceneParams scene;
+  std::vector<InstanceData> instances;
+  std::vector<MeshBatch> opaque, transparent;
+  std::vector<TrailVertex> trail_vertices;  // triangle list
+  int trail_count = 0;
+  std::vector<UiVertex> ui_vertices;        // four per quad
+  std::vector<UiBatch> ui_batches;
+  int width = 0, height = 0;
+
+  void count(RenderStats& s) const;
+
+ private:
+  struct Item {
+    const Shader* shader;
+    const Texture* texture;
+    const Mesh* mesh;
+    float depth;
+    uint32_t scratch;  // index into scratch_
+  };
+  void collect_meshes();
+  void emit_batches(std::vector<Item>& items, std::vector<MeshBatch>& out);
+  void build_trails(double now);
+  void build_ui(const UiDrawList& ui);
+
+  Vec4 frustum_[6];
+  Vec3 camera_forward_{0, 0, 1};
+  std::vector<Item> opaque_items_, transparent_items_;
+  std::vector<InstanceData> scratch_;
+};
+
+}  // namespace qe

@@ -1,0 +1,403 @@
+#include "platform/render/gl_device.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "platform/render/render_log.h"
+#include "platform/render/shader_sources.h"
+
+namespace qe {
+
+namespace {
+std::atomic<uint64_t> g_next_serial{1};
+GlDevice* g_current = nullptr;  // the device that receives texture releases
+std::vector<GLuint>* g_released = nullptr;
+uint64_t g_current_serial = 0;
+
+GLuint compile(GLenum kind, const std::string& src, const char* what) {
+  GLuint s = gl::CreateShader(kind);
+  const char* text = src.c_str();
+  gl::ShaderSource(s, 1, &text, nullptr);
+  gl::CompileShader(s);
+  GLint ok = 0;
+  gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+    render_warn(std::string("the ") + what + " shader does not compile: " + log);
+    gl::DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+}  // namespace
+
+GlDevice::GlDevice() : serial_(g_next_serial++) {
+  gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_fbo_);
+  using namespace shader_src;
+  mesh_[1][1] = build_program("lit textured mesh", kMeshVertex, kMeshFragment, "#define LIT 1\n#define TEXTURED 1\n");
+  mesh_[1][0] = build_program("lit mesh", kMeshVertex, kMeshFragment, "#define LIT 1\n");
+  mesh_[0][1] = build_program("unlit textured mesh", kMeshVertex, kMeshFragment, "#define TEXTURED 1\n");
+  mesh_[0][0] = build_program("unlit mesh", kMeshVertex, kMeshFragment, "");
+  trail_ = build_program("trail", kTrailVertex, kTrailFragment, "");
+  ui_plain_ = build_program("plain ui", kUiVertex, kUiFragment, "#define PLAIN 1\n");
+  ui_textured_ = build_program("textured ui", kUiVertex, kUiFragment, "");
+  ui_alpha_ = build_program("glyph ui", kUiVertex, kUiFragment, "#define ALPHA_ONLY 1\n");
+  ok_ = trail_.id && ui_plain_.id && ui_textured_.id && ui_alpha_.id;
+  for (auto& row : mesh_)
+    for (Program& p : row) ok_ = ok_ && p.id;
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  gl::GenTextures(1, &white_);
+  gl::BindTexture(GL_TEXTURE_2D, white_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  gl::GenBuffers(1, &instance_vbo_);
+  for (int linear = 0; linear < 2; ++linear)
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      GLuint& s = ui_samplers_[linear][repeat];
+      gl::GenSamplers(1, &s);
+      const GLint filter = linear ? GL_LINEAR : GL_NEAREST, wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      gl::SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filter);
+      gl::SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter);
+      gl::SamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+      gl::SamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+    }
+
+  gl::GenVertexArrays(1, &trail_vao_);
+  gl::GenBuffers(1, &trail_vbo_);
+  gl::BindVertexArray(trail_vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, trail_vbo_);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TrailVertex), nullptr);
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(TrailVertex),
+                          reinterpret_cast<void*>(offsetof(TrailVertex, color)));
+
+  gl::GenVertexArrays(1, &ui_vao_);
+  gl::GenBuffers(1, &ui_vbo_);
+  gl::GenBuffers(1, &ui_ibo_);
+  gl::BindVertexArray(ui_vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_ibo_);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  gl::BindVertexArray(0);
+
+  g_current = this;
+  g_current_serial = serial_;
+  g_released = &released_;
+  texture_gpu_release = &GlDevice::on_texture_released;
+}
+
+GlDevice::~GlDevice() {
+  if (g_current == this) {
+    texture_gpu_release = nullptr;
+    g_current = nullptr;
+    g_released = nullptr;
+    g_current_serial = 0;
+  }
+  for (auto& [key, m] : meshes_) {
+    gl::DeleteVertexArrays(1, &m.vao);
+    gl::DeleteBuffers(1, &m.vbo);
+    gl::DeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [id, alive] : textures_) gl::DeleteTextures(1, &id);
+  gl::DeleteTextures(1, &white_);
+  gl::DeleteSamplers(4, &ui_samplers_[0][0]);
+  GLuint buffers[] = {instance_vbo_, trail_vbo_, ui_vbo_, ui_ibo_};
+  gl::DeleteBuffers(4, buffers);
+  GLuint vaos[] = {trail_vao_, ui_vao_};
+  gl::DeleteVertexArrays(2, vaos);
+  for (Program* p : {&mesh_[0][0], &mesh_[0][1], &mesh_[1][0], &mesh_[1][1], &trail_, &ui_plain_, &ui_textured_,
+                     &ui_alpha_})
+    if (p->id) gl::DeleteProgram(p->id);
+}
+
+void GlDevice::on_texture_released(uint64_t owner, uint32_t id) {
+  if (g_released && owner == g_current_serial) g_released->push_back(id);
+}
+
+void GlDevice::free_released_textures() {
+  for (GLuint id : released_) {
+    gl::DeleteTextures(1, &id);
+    textures_.erase(id);
+  }
+  released_.clear();
+}
+
+GlDevice::Program GlDevice::build_program(const char* name, const char* vs, const char* fs, const char* defines) {
+  Program p;
+  const std::string prefix = std::string(gl::shader_prefix()) + defines;
+  GLuint v = compile(GL_VERTEX_SHADER, prefix + vs, name);
+  GLuint f = compile(GL_FRAGMENT_SHADER, prefix + fs, name);
+  if (!v || !f) return p;
+  GLuint id = gl::CreateProgram();
+  gl::AttachShader(id, v);
+  gl::AttachShader(id, f);
+  gl::LinkProgram(id);
+  gl::DeleteShader(v);
+  gl::DeleteShader(f);
+  GLint ok = 0;
+  gl::GetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    gl::GetProgramInfoLog(id, sizeof log, nullptr, log);
+    render_warn(std::string("the ") + name + " program does not link: " + log);
+    gl::DeleteProgram(id);
+    return p;
+  }
+  p.id = id;
+  p.view_proj = gl::GetUniformLocation(id, "u_view_proj");
+  p.camera = gl::GetUniformLocation(id, "u_camera");
+  p.light_dir = gl::GetUniformLocation(id, "u_light_dir");
+  p.light_color = gl::GetUniformLocation(id, "u_light_color");
+  p.ambient = gl::GetUniformLocation(id, "u_ambient");
+  p.fog_color = gl::GetUniformLocation(id, "u_fog_color");
+  p.fog = gl::GetUniformLocation(id, "u_fog");
+  p.screen = gl::GetUniformLocation(id, "u_screen");
+  gl::UseProgram(id);
+  if (GLint tex = gl::GetUniformLocation(id, "u_texture"); tex >= 0) gl::Uniform1i(tex, 0);
+  return p;
+}
+
+const GlDevice::GpuMesh& GlDevice::gpu_mesh(const Mesh& m) {
+  auto it = meshes_.find(m.id());
+  if (it != meshes_.end()) return it->second;
+  GpuMesh g;
+  g.index_count = GLsizei(m.indices().size());
+  gl::GenVertexArrays(1, &g.vao);
+  gl::GenBuffers(1, &g.vbo);
+  gl::GenBuffers(1, &g.ibo);
+  gl::BindVertexArray(g.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices().size() * sizeof(MeshVertex)), m.vertices().data(),
+                 GL_STATIC_DRAW);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices().size() * sizeof(uint32_t)), m.indices().data(),
+                 GL_STATIC_DRAW);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  for (GLuint a = 3; a <= 8; ++a) {
+    gl::EnableVertexAttribArray(a);
+    gl::VertexAttribDivisor(a, 1);
+  }
+  gl::BindVertexArray(0);
+  return meshes_.emplace(m.id(), g).first->second;
+}
+
+GLuint GlDevice::gpu_texture(const Texture* t) {
+  if (!t || t->width() <= 0 || t->height() <= 0 ||
+      t->rgba().size() < size_t(t->width()) * size_t(t->height()) * 4)
+    return white_;
+  const bool fresh = t->gpu_id == 0 || t->gpu_owner != serial_;
+  if (!fresh && t->gpu_version == t->version()) return t->gpu_id;
+  if (fresh) {
+    GLuint id = 0;
+    gl::GenTextures(1, &id);
+    t->gpu_id = id;
+    t->gpu_owner = serial_;
+    textures_[id] = true;
+  }
+  gl::BindTexture(GL_TEXTURE_2D, t->gpu_id);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t->rgba().data());
+  const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->linear ? GL_LINEAR : GL_NEAREST);
+  GLint min = t->linear ? GL_LINEAR : GL_NEAREST;
+  if (t->mipmaps) {
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+    min = t->linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+  }
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  t->gpu_version = t->version();
+  return t->gpu_id;
+}
+
+void GlDevice::set_scene_uniforms(const Program& p, const SceneParams& s) {
+  gl::UseProgram(p.id);
+  if (p.view_proj < 0) return;  // a program the compiler stripped to nothing
+  gl::UniformMatrix4fv(p.view_proj, 1, GL_FALSE, &s.view_proj[0][0]);
+  gl::Uniform3fv(p.camera, 1, &s.camera_position[0]);
+  gl::Uniform3fv(p.fog_color, 1, &s.fog_color[0]);
+  gl::Uniform2f(p.fog, s.fog_start, s.fog_end);
+  if (p.light_dir >= 0) {
+    gl::Uniform3fv(p.light_dir, 1, &s.light_direction[0]);
+    gl::Uniform3fv(p.light_color, 1, &s.light_color[0]);
+    gl::Uniform3fv(p.ambient, 1, &s.ambient[0]);
+  }
+}
+
+void GlDevice::draw_meshes(const std::vector<MeshBatch>& batches, const SceneParams& s) {
+  const Program* current = nullptr;
+  GLuint bound_texture = UINT32_MAX;
+  for (const MeshBatch& b : batches) {
+    const GLuint tex = gpu_texture(b.texture);
+    // A plain surface skips the texture fetch altogether.
+    const Program* p = &mesh_[b.shader->lit][tex != white_];
+    if (p != current) {
+      set_scene_uniforms(*p, s);
+      current = p;
+    }
+    if (tex != bound_texture && tex != white_) {
+      gl::BindTexture(GL_TEXTURE_2D, tex);
+      bound_texture = tex;
+    }
+    const GpuMesh& m = gpu_mesh(*b.mesh);
+    gl::BindVertexArray(m.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    const size_t base = size_t(b.first_instance) * sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c)
+      gl::VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + c * sizeof(Vec4)));
+    gl::VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+    gl::VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<void*>(base + offsetof(InstanceData, uv_transform)));
+    gl::DrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.instance_count));
+  }
+}
+
+void GlDevice::draw_trails(const FramePlan& plan) {
+  if (plan.trail_vertices.empty()) return;
+  set_scene_uniforms(trail_, plan.scene);
+  gl::BindVertexArray(trail_vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, trail_vbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.trail_vertices.size() * sizeof(TrailVertex)),
+                 plan.trail_vertices.data(), GL_STREAM_DRAW);
+  gl::Disable(GL_CULL_FACE);
+  gl::DrawArrays(GL_TRIANGLES, 0, GLsizei(plan.trail_vertices.size()));
+}
+
+void GlDevice::draw_ui(const FramePlan& plan) {
+  if (plan.ui_batches.empty()) return;
+  const size_t quads = plan.ui_vertices.size() / 4;
+  gl::BindVertexArray(ui_vao_);
+  if (quads > ui_index_quads_) {
+    // The same two triangles per quad, grown to the largest list seen so far.
+    ui_index_quads_ = std::max(quads, ui_index_quads_ * 2);
+    std::vector<uint32_t> idx;
+    idx.reserve(ui_index_quads_ * 6);
+    for (uint32_t q = 0; q < ui_index_quads_; ++q)
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_ibo_);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  }
+  gl::BindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.ui_vertices.size() * sizeof(UiVertex)), plan.ui_vertices.data(),
+                 GL_STREAM_DRAW);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const Program* current = nullptr;
+  bool scissor = false;
+  for (const UiBatch& b : plan.ui_batches) {
+    const GLuint tex = gpu_texture(b.texture);
+    const Program* p = b.alpha_only ? &ui_alpha_ : tex == white_ ? &ui_plain_ : &ui_textured_;
+    if (p != current) {
+      gl::UseProgram(p->id);
+      gl::Uniform2f(p->screen, float(plan.width), float(plan.height));
+      current = p;
+    }
+    if (p != &ui_plain_) {
+      gl::BindTexture(GL_TEXTURE_2D, tex);
+      const bool linear = !b.texture || b.texture->linear, repeat = b.texture && b.texture->repeat;
+      gl::BindSampler(0, ui_samplers_[linear][repeat]);
+    }
+    if (b.clip.z > 0) {
+      if (!scissor) gl::Enable(GL_SCISSOR_TEST);
+      scissor = true;
+      gl::Scissor(GLint(b.clip.x), GLint(b.clip.y), GLsizei(std::max(b.clip.z, 0.0f)),
+                  GLsizei(std::max(b.clip.w, 0.0f)));
+    } else if (scissor) {
+      gl::Disable(GL_SCISSOR_TEST);
+      scissor = false;
+    }
+    gl::DrawElements(GL_TRIANGLES, GLsizei(b.quad_count * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(size_t(b.first_quad) * 6 * sizeof(uint32_t)));
+  }
+  if (scissor) gl::Disable(GL_SCISSOR_TEST);
+  gl::BindSampler(0, 0);
+}
+
+void GlDevice::draw(const FramePlan& plan) {
+  free_released_textures();
+  last_width_ = plan.width;
+  last_height_ = plan.height;
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target_fbo_));
+  gl::Viewport(0, 0, plan.width, plan.height);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::ActiveTexture(GL_TEXTURE0);
+  const Color& cc = plan.scene.clear_color;
+  gl::ClearColor(cc.r, cc.g, cc.b, 1.0f);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (plan.scene.has_camera) {
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    // The left-handed view mirrors the picture: faces wound counter-clockwise (outside view, right-handed
+    // cross product) appear clockwise on screen.
+    gl::FrontFace(GL_CW);
+    gl::Disable(GL_BLEND);
+    if (!plan.instances.empty()) {
+      gl::BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+      gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.instances.size() * sizeof(InstanceData)),
+                     plan.instances.data(), GL_STREAM_DRAW);
+    }
+    draw_meshes(plan.opaque, plan.scene);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);
+    draw_meshes(plan.transparent, plan.scene);
+    draw_trails(plan);
+    gl::DepthMask(GL_TRUE);
+  }
+  draw_ui(plan);
+  gl::BindVertexArray(0);
+}
+
+bool GlDevice::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (last_width_ <= 0 || last_height_ <= 0) return false;
+  width = last_width_;
+  height = last_height_;
+  std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(target_fbo_));
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  // GL's rows run bottom up; images run top down. The frame is opaque whatever alpha the blending left.
+  rgba.resize(raw.size());
+  const size_t row = size_t(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = &raw[size_t(height - 1 - y) * row];
+    uint8_t* dst = &rgba[size_t(y) * row];
+    for (size_t i = 0; i < row; i += 4) {
+      dst[i] = src[i];
+      dst[i + 1] = src[i + 1];
+      dst[i + 2] = src[i + 2];
+      dst[i + 3] = 255;
+    }
+  }
+  return true;
+}
+
+}  // namespace qe

@@ -1,0 +1,55 @@
+#pragma once
+// Draws a mesh with a material at its object's transform while the object is active.
+//
+// Scene fields: "mesh" (asset name, required), "material" (asset name, optional: a material shared with other
+// renderers), and the shortcuts "shader", "texture", "color", "texture_scale": when any is given (or there is no
+// shared material) the renderer makes its own material from them at awake.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/scene/component.h"
+
+namespace qe {
+
+class MeshRenderer : public Component {
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(const MeshRenderer& o);  // a copy draws on its own: it is not registered until its awake
+  ~MeshRenderer() override;
+
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> shared_material;  // scene field "material"
+  std::shared_ptr<Shader> shader;
+  std::shared_ptr<Texture> texture;
+  Color color{1, 1, 1, 1};
+  Vec2 texture_scale{1, 1};
+
+  void awake() override;
+  void on_destroy() override;
+
+  // The renderer's own material: made once (a copy of the shared one, if any) and drawn from then on.
+  Material& material();
+  // Resets the own material to a fresh one of `s` (no texture, offset 0, scale 1, white), draws it from now on
+  // and returns it. Meant to be called every frame: it reuses the same object, nothing is allocated.
+  Material& renew_material(std::shared_ptr<Shader> s);
+  // Draws `m` (shared with others) from now on; null goes back to the own material.
+  void set_shared_material(std::shared_ptr<Material> m);
+  // What the renderer draws.
+  const Material& drawn_material() const { return use_own_ || !shared_material ? own_ : *shared_material; }
+
+  // Every awake, not yet freed mesh renderer (the renderer walks this list).
+  static const std::vector<MeshRenderer*>& live();
+
+ private:
+  void enlist();
+  void delist();
+  Material own_;
+  bool use_own_ = true;
+  bool made_ = false;  // the material was built from the fields (a copy of a live renderer keeps its own)
+  int32_t live_index_ = -1;
+};
+
+}  // namespace qe

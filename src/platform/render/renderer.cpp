@@ -1,0 +1,67 @@
+#include "platform/render/renderer.h"
+
+#include "platform/render/frame_plan.h"
+#include "platform/render/gl.h"
+#include "platform/render/gl_device.h"
+#include "platform/render/material.h"
+#include "platform/render/render_log.h"
+#include "platform/render/texture_file.h"
+
+namespace qe {
+
+Renderer::Renderer(bool with_gl) : plan_(std::make_unique<FramePlan>()) {
+  if (!with_gl) return;
+  if (!gl::loaded()) {
+    render_warn("no GL functions are loaded; drawing nothing");
+    return;
+  }
+  device_ = std::make_unique<GlDevice>();
+  if (!device_->ok()) {
+    render_warn("the shaders did not build on " + gl::describe_context() + "; drawing nothing");
+    device_.reset();
+  }
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::render() {
+  World& w = World::current();
+  const int width = std::max(1, w.input().screen_width()), height = std::max(1, w.input().screen_height());
+  plan_->build(width, height, w.clock().time(), ui_);
+  if (device_) device_->draw(*plan_);
+  const uint64_t frames = stats_.frames + 1;
+  plan_->count(stats_);
+  stats_.frames = frames;
+  stats_.live_materials = Material::live_count();
+  ui_.clear();
+}
+
+void Renderer::dump(Json& state) {
+  state["render"] = {{"gl", has_gl()},
+                     {"draw_calls", stats_.draw_calls},
+                     {"instances", stats_.instances},
+                     {"triangles", stats_.triangles},
+                     {"ui_quads", stats_.ui_quads},
+                     {"trails", stats_.trails},
+                     {"materials", stats_.live_materials}};
+}
+
+bool Renderer::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  return device_ && device_->read_pixels(rgba, width, height);
+}
+
+bool Renderer::screenshot(const std::filesystem::path& png) {
+  if (!device_) {
+    render_warn("no screenshot '" + png.string() + "': nothing is drawn without a GL context");
+    return false;
+  }
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!device_->read_pixels(rgba, w, h)) {
+    render_warn("no screenshot '" + png.string() + "': no frame has been rendered yet");
+    return false;
+  }
+  return write_png(png, w, h, rgba);
+}
+
+}  // namespace qe

@@ -1,0 +1,60 @@
+#pragma once
+// The renderer: draws the world once a frame, after everything else (the world's render step).
+//
+// Order: clear to the main camera's clear colour; opaque mesh renderers, grouped into one instanced draw per
+// mesh and material look (shader and texture; colour and texture placement are per instance); transparent
+// ones back to front; trails; then the UI draw list on top (the UI fills it in its after-frame step; the
+// renderer clears it once drawn).
+//
+// Null mode (no GL context: tests, the headless game without --screenshot): everything runs, nothing is drawn,
+// and the statistics still count what would have been drawn.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/render/ui_draw_list.h"
+#include "platform/scene/world.h"
+
+namespace qe {
+
+struct RenderStats {
+  int draw_calls = 0;       // 3D batches, trails and UI batches of the last frame
+  int instances = 0;        // mesh instances drawn
+  int64_t triangles = 0;    // triangles of the 3D meshes and trails
+  int ui_quads = 0;
+  int trails = 0;           // trails with at least one segment
+  size_t live_materials = 0;
+  uint64_t frames = 0;      // frames rendered so far
+};
+
+class FramePlan;
+class GlDevice;
+
+class Renderer : public Subsystem {
+ public:
+  // with_gl: a GL context is current and gl::load() succeeded (the backend's has_gl()).
+  explicit Renderer(bool with_gl);
+  ~Renderer() override;
+
+  void render() override;
+  void dump(Json& state) override;
+
+  UiDrawList& ui_draw_list() { return ui_; }
+  RenderStats stats() const { return stats_; }
+  bool has_gl() const { return device_ != nullptr; }
+
+  // Reads back the frame just rendered (call it after the world's frame and before the backend's present) and
+  // writes it as a PNG. False, with a message, in null mode or when the file cannot be written.
+  bool screenshot(const std::filesystem::path& png);
+  // The same pixels in memory: RGBA, row 0 on top. False in null mode.
+  bool read_pixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+ private:
+  std::unique_ptr<FramePlan> plan_;
+  std::unique_ptr<GlDevice> device_;
+  UiDrawList ui_;
+  RenderStats stats_;
+};
+
+}  // namespace qe

@@ -1,0 +1,66 @@
+#include "platform/render/texture_file.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/render/render_log.h"
+
+namespace qe {
+
+std::shared_ptr<Texture> make_missing_texture(const std::string& name) {
+  const int n = 8;
+  std::vector<uint8_t> px(size_t(n * n * 4));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const bool magenta = ((x / 4) + (y / 4)) % 2 == 0;
+      uint8_t* p = &px[size_t((y * n + x) * 4)];
+      p[0] = magenta ? 255 : 0;
+      p[1] = 0;
+      p[2] = magenta ? 255 : 0;
+      p[3] = 255;
+    }
+  auto t = std::make_shared<Texture>(n, n, std::move(px), name);
+  t->linear = false;
+  t->mipmaps = false;
+  return t;
+}
+
+std::shared_ptr<Texture> load_png_texture(const std::filesystem::path& path) {
+  const std::string name = path.stem().string();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    render_warn("texture '" + path.string() + "': no such file; showing the missing-texture checker");
+    return make_missing_texture(name);
+  }
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+  if (!data || w <= 0 || h <= 0) {
+    const char* why = stbi_failure_reason();
+    render_warn("texture '" + path.string() + "': cannot be read as an image (" + (why ? why : "unknown reason") +
+                "); showing the missing-texture checker");
+    if (data) stbi_image_free(data);
+    return make_missing_texture(name);
+  }
+  std::vector<uint8_t> px(data, data + size_t(w) * size_t(h) * 4);
+  stbi_image_free(data);
+  return std::make_shared<Texture>(w, h, std::move(px), name);
+}
+
+bool write_png(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) {
+    render_warn("png '" + path.string() + "': no pixels to write");
+    return false;
+  }
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (!stbi_write_png(path.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
+    render_warn("png '" + path.string() + "': cannot be written");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qe

@@ -1,0 +1,20 @@
+#pragma once
+// Textures from PNG files, and PNG files from pixels (screenshots).
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/render/image.h"
+
+namespace qe {
+
+// Loads a PNG (or any format stb_image reads) as an RGBA texture named after the file. A missing or broken file
+// gives a message naming the file and the reason, and a magenta and black checker texture, so the mistake shows
+// on screen and nothing stops.
+std::shared_ptr<Texture> load_png_texture(const std::filesystem::path& path);
+// The texture shown for a missing image.
+std::shared_ptr<Texture> make_missing_texture(const std::string& name = "missing");
+// Writes RGBA pixels (row 0 on top) as a PNG. False, with a message, when the file cannot be written.
+bool write_png(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace qe

@@ -1,0 +1,70 @@
+#include "platform/render/trail_renderer.h"
+
+#include <algorithm>
+
+#include "platform/render/live_list.h"
+#include "platform/scene/world.h"
+
+namespace qe {
+
+namespace {
+LiveList<TrailRenderer>& trails() {
+  static LiveList<TrailRenderer> list;
+  return list;
+}
+// A trail never holds more points than this, however long-lived its points are: the ribbon stays cheap.
+constexpr size_t kMaxPoints = 256;
+}  // namespace
+
+const std::vector<TrailRenderer*>& TrailRenderer::live() { return trails().items(); }
+
+TrailRenderer::TrailRenderer(const TrailRenderer& o)
+    : Component(o),
+      time(o.time),
+      start_width(o.start_width),
+      end_width(o.end_width),
+      color(o.color),
+      min_vertex_distance(o.min_vertex_distance) {}
+
+TrailRenderer::~TrailRenderer() { trails().remove(live_index_); }
+
+void TrailRenderer::awake() {
+  points_.reserve(64);
+  trails().add(this, live_index_);
+}
+
+void TrailRenderer::expire(double now) {
+  if (!active_and_enabled()) {
+    points_.clear();
+    return;
+  }
+  auto first_alive = std::find_if(points_.begin(), points_.end(),
+                                  [&](const Point& p) { return now - p.time < double(time); });
+  // Keep one expired point so the ribbon's tail reaches back to where the oldest live segment starts.
+  if (first_alive != points_.begin() && first_alive != points_.end()) --first_alive;
+  points_.erase(points_.begin(), first_alive);
+  if (points_.size() == 1 && now - points_.front().time >= double(time)) points_.clear();
+}
+
+void TrailRenderer::late_update() {
+  const Clock& clock = world().clock();
+  // A frame with no sample means the object was hidden: the trail starts afresh.
+  if (last_frame_ != 0 && clock.frame_count() > last_frame_ + 1) points_.clear();
+  last_frame_ = clock.frame_count();
+  const double now = clock.time();
+  const Vec3 p = transform().position();
+  // The last point is the head, which follows the object; it stays behind as a kept point once the object is
+  // min_vertex_distance away from the point before it. An object at rest only keeps its head fresh.
+  const bool near_kept =
+      points_.size() >= 2 && glm::distance(points_[points_.size() - 2].position, p) < min_vertex_distance;
+  const bool at_rest = !points_.empty() && glm::distance(points_.back().position, p) < 1e-5f;
+  if (near_kept || at_rest) {
+    points_.back() = {p, now};
+  } else {
+    if (points_.size() >= kMaxPoints) points_.erase(points_.begin());
+    points_.push_back({p, now});
+  }
+  expire(now);
+}
+
+}  // namespace qe

@@ -1,0 +1,48 @@
+#pragma once
+// A ribbon behind a moving object. Each frame (late in the frame, after the object moved) the object's world
+// position is sampled; a point lives `time` seconds of game time, the ribbon narrows from start_width to
+// end_width and fades to transparent with age. While the object is hidden the trail neither emits nor keeps its
+// old points: it starts afresh when the object shows again.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/types.h"
+#include "platform/scene/component.h"
+
+namespace qe {
+
+class TrailRenderer : public Component {
+ public:
+  TrailRenderer() = default;
+  TrailRenderer(const TrailRenderer& o);  // the copy starts with no points
+  ~TrailRenderer() override;
+
+  float time = 0.4f;
+  float start_width = 0.5f;
+  float end_width = 0.0f;
+  Color color{1, 1, 1, 0.65f};
+  float min_vertex_distance = 0.1f;
+
+  void awake() override;
+  void late_update() override;
+  void set_color(Color c) { color = c; }
+  void clear() { points_.clear(); }
+
+  struct Point {
+    Vec3 position;
+    double time;
+  };
+  // Oldest first. Points older than `time` are dropped as the trail is sampled or drawn.
+  const std::vector<Point>& points() const { return points_; }
+  // Drops the points older than `time` at game time `now`; clears when hidden.
+  void expire(double now);
+
+  static const std::vector<TrailRenderer*>& live();
+
+ private:
+  std::vector<Point> points_;
+  uint64_t last_frame_ = 0;
+  int32_t live_index_ = -1;
+};
+
+}  // namespace qe

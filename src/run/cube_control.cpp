@@ -1,0 +1,35 @@
+#include "run/cube_control.h"
+
+#include <algorithm>
+
+#include "economy/profile.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/scene/world.h"
+#include "run/ui_manager.h"
+
+namespace quillane {
+
+void Cube_Control::start() {
+  renderer = get_component<qe::MeshRenderer>();
+  speedModifer = 0.045f;
+}
+
+void Cube_Control::update() {
+  // A fresh material every frame: one per ball, reset rather than reallocated.
+  qe::Material* m = nullptr;
+  if (renderer) {
+    m = &renderer->renew_material(shader);
+    const bool chosen = qe::prefs().get_int("Avartar", 0) != 0 && Profile::Position == 1;
+    m->main_texture = chosen ? Profile::BallTexture : texture;
+  }
+  if (!UI_Manager::GameStarting || qe::input().touch_count() == 0) return;
+  touch = qe::input().touch(0);
+  if (touch.phase != qe::TouchPhase::Moved) return;
+  const float dx = touch.delta.x;
+  qe::Transform& t = transform();
+  const qe::Vec3 p = t.position();
+  t.set_position(qe::Vec3(std::clamp(p.x + dx * speedModifer, -kRoadHalfWidth, kRoadHalfWidth), p.y, p.z));
+  if (m) m->texture_offset = qe::Vec2(dx * -0.01f, 0);
+}
+
+}  // namespace quillane

@@ -1,0 +1,25 @@
+#pragma once
+// Steers the ball across the road with the first finger's drag and dresses it in the chosen skin every frame.
+#include <memory>
+
+#include "platform/input/input.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/component.h"
+
+namespace quillane {
+
+class Cube_Control : public qe::Component {
+ public:
+  float speedModifer = 0;  // world units of sideways movement per pixel of finger movement
+  std::shared_ptr<qe::Texture> texture;
+  std::shared_ptr<qe::Shader> shader;
+  qe::Ref<qe::MeshRenderer> renderer;
+  qe::Touch touch;
+
+  static constexpr float kRoadHalfWidth = 9.88f;
+
+  void start() override;
+  void update() override;
+};
+
+}  // namespace quillane

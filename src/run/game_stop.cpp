@@ -1,0 +1,129 @@
+#include "run/game_stop.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "audio/audio_manager.h"
+#include "game/primitives.h"
+#include "game/ui_text.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/scene/world.h"
+#include "run/scor_manager.h"
+#include "run/ui_manager.h"
+#include "track/opsticle.h"
+
+namespace quillane {
+
+qe::Ref<Game_Stop> Game_Stop::Instance;
+int Game_Stop::d = 0;
+
+void Game_Stop::awake() { Instance = this; }
+
+void Game_Stop::start() {
+  set_text(daimond, std::to_string(qe::prefs().get_int("Daimond", 0)));
+  Coin_Sound = get_component<qe::AudioSource>();
+  cubesPivotDistance = cubeSize * float(cubesInRow) * 0.5f;
+  cubesPivot = qe::Vec3(cubesPivotDistance);
+}
+
+void Game_Stop::on_collision_enter(const qe::Collision& c) {
+  if (c.tag() != "Finish") return;
+  const qe::Vec3 ball = Ball->transform().position();
+  BallPosition = qe::Vec3(0, ball.y, ball.z + 1000);
+  Audio_Manager::AudioIsPlay = false;
+  if (qe::prefs().get_int("Sound", 0) == 0) {
+    if (auto* s = Audio_Manager::channel(0)) s->stop();
+    if (auto* s = Audio_Manager::channel(1)) s->stop();
+    if (auto* s = Audio_Manager::channel(2)) s->play();
+    if (auto* s = Audio_Manager::channel(3)) s->play_one_shot(s->clip);
+  }
+  explode();
+  invoke("Decection", 0.3f);
+  opsticle::Distance = 60;
+  opsticle::smallCube_Destance = 100;
+}
+
+void Game_Stop::explode() {
+  game_object().set_active(false);
+  for (int x = 0; x < cubesInRow; ++x)
+    for (int y = 0; y < cubesInRow; ++y)
+      for (int z = 0; z < cubesInRow; ++z) createPiece(x, y, z);
+  const qe::Vec3 centre = transform().position();
+  auto* physics = world().subsystem<qe::PhysicsWorld>();
+  if (!physics) return;
+  std::vector<qe::Rigidbody*> pushed;
+  for (qe::Collider* c : physics->overlap_sphere(centre, explosionRadius))
+    if (qe::Rigidbody* body = c->game_object().get_component<qe::Rigidbody>())
+      if (std::find(pushed.begin(), pushed.end(), body) == pushed.end()) {
+        pushed.push_back(body);
+        physics->add_explosion_force(*body, explosionForce, centre, explosionRadius, explosionUpward);
+      }
+}
+
+void Game_Stop::createPiece(int x, int y, int z) {
+  qe::GameObject* piece = create_sphere_primitive(world(), "Piece");
+  piece->transform().set_position(transform().position() +
+                                  qe::Vec3(cubeSize * float(x), cubeSize * float(y), cubeSize * float(z)) -
+                                  cubesPivot);
+  piece->transform().set_local_scale(qe::Vec3(cubeSize));
+  if (SphereMaterial)
+    if (auto* r = piece->get_component<qe::MeshRenderer>()) r->set_shared_material(SphereMaterial);
+  auto* body = piece->add_component<qe::Rigidbody>();
+  body->mass = cubeSize;
+}
+
+void Game_Stop::on_trigger_enter(qe::Collider& other) {
+  qe::GameObject& o = other.game_object();
+  if (!o.compare_tag("Daimond")) return;
+  if (Coin_Sound) Coin_Sound->play_one_shot(Coin_Sound->clip);
+  qe::log("hey");
+  world().destroy(&o);
+  d = qe::prefs().get_int("Daimond", 0);
+  ++d;
+  qe::prefs().set_int("Daimond", d);
+  set_text(daimond, std::to_string(qe::prefs().get_int("Daimond", 0)));
+}
+
+void Game_Stop::Decection() {
+  qe::PrefStore& p = qe::prefs();
+  set_text(hscor, std::to_string(p.get_int("hscore", 0)));
+  if (p.get_int("score", 0) > p.get_int("hscore", 0)) {
+    p.set_int("hscore", p.get_int("score", Scor_Manager::scoreInt));
+    set_text(hscor, std::to_string(p.get_int("hscore", 0)));
+  }
+  p.set_int("score", Scor_Manager::scoreInt);
+  qe::log("hiiii");
+  UI_Manager::GameStarting = false;
+  GameUI->set_active(true);
+  if (RestartAnimation) RestartAnimation->play("RestartPanal");
+  Scor_Manager::scoreInt = 0;
+}
+
+void Game_Stop::ReAliveBall() { ReAlive->set_active(true); }
+void Game_Stop::ReAliveClose() { ReAlive->set_active(false); }
+
+void Game_Stop::CallRealiveAds() {
+  ReAlive->set_active(false);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", BallPosition.x, BallPosition.y, BallPosition.z);
+  qe::log(buf);
+}
+
+void Game_Stop::CallMoreDaimondAds() { world().load_scene_async(3); }
+
+void Game_Stop::adsLoading() {
+  invoke("Show", 0.5f);
+  Loading->set_active(true);
+}
+
+void Game_Stop::Show() { Loading->set_active(false); }
+
+void Restart::on_trigger_enter(qe::Collider& other) {
+  if (other.game_object().compare_tag("Player")) qe::time().set_time_scale(0);
+}
+
+}  // namespace quillane

@@ -1,0 +1,66 @@
+#pragma once
+// The ball's crash: a "Finish" contact bursts the ball into a cube of spheres thrown apart by an explosion, and
+// 0.3 s later the game-over step keeps the best score and shows the panel. Also counts the diamonds picked up
+// and carries the continue panel's buttons.
+#include <memory>
+
+#include "platform/audio/audio_source.h"
+#include "platform/render/material.h"
+#include "platform/scene/component.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/text.h"
+
+namespace quillane {
+
+class Game_Stop : public qe::Component {
+ public:
+  static qe::Ref<Game_Stop> Instance;
+  static int d;
+
+  float cubeSize = 0.4f;
+  int cubesInRow = 5;
+  std::shared_ptr<qe::Material> SphereMaterial;
+  float cubesPivotDistance = 0;
+  qe::Vec3 cubesPivot{0};
+  float explosionForce = 50;
+  float explosionRadius = 4;
+  float explosionUpward = 0.4f;
+  qe::ObjectRef Ball;
+  qe::Vec3 BallPosition{0};
+  qe::Ref<qe::Animation> RestartAnimation;
+  qe::Ref<qe::Animation> Continue;
+  qe::Ref<qe::Animation> RestartHideAnimation;
+  qe::ObjectRef GameUI;
+  qe::ObjectRef ContinueGame;
+  qe::ObjectRef ReAlive;
+  qe::ObjectRef Loading;
+  qe::Ref<qe::Text> hscor;
+  qe::Ref<qe::Text> daimond;
+  qe::Ref<qe::AudioSource> Coin_Sound;
+
+  void awake() override;
+  void start() override;
+  void on_collision_enter(const qe::Collision& c) override;
+  void on_trigger_enter(qe::Collider& other) override;
+
+  void explode();
+  void Decection();
+  // The continue panel's buttons.
+  void ReAliveBall();
+  void ReAliveClose();
+  void CallRealiveAds();
+  void CallMoreDaimondAds();
+  void adsLoading();
+  void Show();
+
+ private:
+  void createPiece(int x, int y, int z);
+};
+
+// A time-freeze trigger: the ball entering it stops all scaled time.
+class Restart : public qe::Component {
+ public:
+  void on_trigger_enter(qe::Collider& other) override;
+};
+
+}  // namespace quillane

@@ -1,0 +1,87 @@
+#include "run/move_ment.h"
+
+#include <charconv>
+
+#include "audio/audio_manager.h"
+#include "game/ui_text.h"
+#include "platform/scene/world.h"
+#include "run/ui_manager.h"
+
+namespace quillane {
+
+qe::Ref<MoveMent> MoveMent::Instance;
+
+namespace {
+// The shortest decimal text that reads back as the same float ("20.2", "109.2", "110").
+std::string float_text(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+}  // namespace
+
+void MoveMent::awake() {
+  // One ball: a second one removes its own object.
+  if (live(Instance) && Instance.get() != this) {
+    world().destroy(&game_object());
+    return;
+  }
+  Instance = this;
+}
+
+void MoveMent::start() {
+  invoke("ShowAds", 1);
+  speed = 20;
+  mat = get_component<qe::MeshRenderer>();
+  Rigid = get_component<qe::Rigidbody>();
+}
+
+void MoveMent::update() {
+  if (!UI_Manager::GameStarting) return;
+  if (speed <= 109) {
+    speed += 0.2f;
+    qe::log("speed" + float_text(speed));
+  } else {
+    speed = 110;
+  }
+}
+
+void MoveMent::fixed_update() {
+  if (!UI_Manager::GameStarting) return;
+  qe::Transform& t = transform();
+  t.set_position(t.position() + qe::Vec3(0, 0, 1) * speed * qe::time().delta());
+}
+
+void MoveMent::on_collision_enter(const qe::Collision& c) {
+  if (c.tag() == "Jump") {
+    Jumping();
+    if (trail) trail->set_active(false);
+  }
+  if (c.tag() == "Daimond" && c.game_object) world().destroy(c.game_object);
+}
+
+void MoveMent::Jumping() {
+  if (Rigid) Rigid->add_velocity(qe::Vec3(0, 1, 0) * 34.0f);
+  if (auto* s = Audio_Manager::channel(4)) s->play();
+  start_routine(reverseJump());
+  start_routine(Trail_Back());
+}
+
+qe::Routine MoveMent::reverseJump() {
+  co_await qe::wait_seconds(0.25f);
+  if (Rigid) Rigid->add_velocity(qe::Vec3(0, -1, 0) * 70.0f);
+}
+
+qe::Routine MoveMent::Trail_Back() {
+  co_await qe::wait_seconds(0.5f);
+  if (trail) trail->set_active(true);
+}
+
+void MoveMent::changeMatrial(std::shared_ptr<qe::Texture> texture) {
+  if (mat) mat->material().main_texture = std::move(texture);
+}
+
+// The run-start ad requests; the ad controller answers them once it exists.
+void MoveMent::ShowAds() {}
+
+}  // namespace quillane

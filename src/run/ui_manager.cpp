@@ -1,0 +1,91 @@
+#include "run/ui_manager.h"
+
+#include <stdexcept>
+
+#include "audio/audio_manager.h"
+#include "game/ui_text.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/scene/world.h"
+#include "services/store_links.h"
+
+namespace quillane {
+
+bool UI_Manager::GameStarting = false;
+int UI_Manager::number = 0;
+
+void UI_Manager::awake() {
+  if (number == 0) Loading->set_active(true);
+}
+
+void UI_Manager::start() {
+  GamestartPanalshow();
+  if (number == 0) invoke("Show", 1);
+  world().os().set_screen_sleep_timeout(-1);
+  set_text(Hscore, std::to_string(qe::prefs().get_int("hscore", 0)));
+  set_text(Daimond, std::to_string(qe::prefs().get_int("Daimond", 0)));
+  note_sound_setting();
+}
+
+void UI_Manager::note_sound_setting() {
+  if (qe::prefs().get_int("Sound", 0) != 0) {
+    qe::log("HeyCalsal");
+  } else {
+    Audio_Manager::AudioIsPlay = true;
+    qe::log("HeyCall");
+  }
+}
+
+void UI_Manager::GamestartPanalshow() {
+  if (number != 0) {
+    StartPanal->set_active(false);
+    audio->stop();
+    note_sound_setting();
+    GameStarting = true;
+    if (live(Audio_Manager::Instance)) Audio_Manager::Instance->GameSound();
+  } else {
+    StartPanal->set_active(true);
+    if (qe::prefs().get_int("Sound", 0) == 0)
+      audio->play();
+    else
+      audio->stop();
+  }
+}
+
+void UI_Manager::GameStarted() {
+  StartPanal->set_active(false);
+  audio->stop();
+  note_sound_setting();
+  GameStarting = true;
+  if (live(Audio_Manager::Instance)) Audio_Manager::Instance->GameSound();
+}
+
+void UI_Manager::Show() {
+  Loading->set_active(false);
+  qe::log("Show Ads Success");
+}
+
+void UI_Manager::GameExit() { world().load_scene(2); }
+
+void UI_Manager::BallShoping() {
+  Loading->set_active(true);
+  world().load_scene_async(3);
+}
+
+void UI_Manager::Setting() {
+  Loading->set_active(true);
+  world().load_scene_async(5);
+}
+
+void UI_Manager::GameRate() { world().os().open_url(std::string("market://details?id=") + links::kGamePackageId); }
+
+qe::Routine UI_Manager::OprationAsyc() {
+  Loading->set_active(true);
+  try {
+    world().load_scene_async(qe::prefs().get_int("Mode", 0) != 0 ? 4 : 1);
+  } catch (const std::exception& e) {
+    qe::log(std::string("Error") + e.what());
+  }
+  co_return;
+}
+
+}  // namespace quillane

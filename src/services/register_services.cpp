@@ -1,0 +1,10 @@
+#include "game/register.h"
+#include "services/screen_back.h"
+
+namespace quillane {
+
+void register_service_types(qe::Registry& r) {
+  r.add<ScreenBack>("ScreenBack", [](qe::TypeBuilder<ScreenBack>& t) { t.op("GoHome", &ScreenBack::GoHome); });
+}
+
+}  // namespace quillane

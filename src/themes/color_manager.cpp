@@ -1,0 +1,40 @@
+#include "themes/color_manager.h"
+
+#include "platform/scene/world.h"
+#include "themes/dress.h"
+
+namespace quillane {
+
+qe::Ref<ColorManager> ColorManager::Instance;
+
+void ColorManager::awake() { Instance = this; }
+
+void ColorManager::start() {
+  position = qe::random().range(0, kWallTextures);
+  drawn_ = true;
+  qe::log("Color change call");
+  if (!drawn_texture())
+    qe::log("ColorManager: texture holds no image at " + std::to_string(position) + ": the walls stay plain");
+  for (size_t i = 0; i < Wall.size(); ++i) {
+    qe::GameObject* w = Wall[i].get();
+    renderer = w ? w->get_component<qe::MeshRenderer>() : nullptr;
+    if (!renderer) {
+      qe::log("ColorManager: Wall[" + std::to_string(i) + "] has no renderer to dress");
+      continue;
+    }
+    dress(*renderer, shader, drawn_texture());
+  }
+}
+
+std::shared_ptr<qe::Texture> ColorManager::drawn_texture() const {
+  if (!drawn_ || size_t(position) >= texture.size()) return nullptr;
+  return texture[size_t(position)];
+}
+
+void WallColor::start() {
+  ColorManager* m = ColorManager::Instance.get();
+  if (!m || m->destroyed() || !m->drawn()) return;
+  if (auto* r = get_component<qe::MeshRenderer>()) dress(*r, shader, m->drawn_texture());
+}
+
+}  // namespace quillane

@@ -1,0 +1,52 @@
+#pragma once
+// Wall textures: one of the wall images is drawn each time the run scene loads, independently of the theme, and
+// put on the scene's own wall objects. The wall blocks the sweeper lays later wear the same image through
+// WallColor.
+#include <memory>
+#include <vector>
+
+#include "platform/render/image.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shader.h"
+#include "platform/scene/component.h"
+
+namespace quillane {
+
+class ColorManager : public qe::Component {
+ public:
+  static constexpr int kWallTextures = 7;
+  // The most recently created one; WallColor reads its draw.
+  static qe::Ref<ColorManager> Instance;
+
+  std::shared_ptr<qe::Shader> shader;
+  std::vector<std::shared_ptr<qe::Texture>> texture;
+  std::vector<qe::ObjectRef> Wall;
+
+  ColorManager() = default;
+  ColorManager(const ColorManager& o) : Component(o), shader(o.shader), texture(o.texture), Wall(o.Wall) {}
+
+  void awake() override;
+  void start() override;
+
+  bool drawn() const { return drawn_; }
+  int drawn_index() const { return position; }
+  // The drawn wall image (null before the draw or when the list is too short).
+  std::shared_ptr<qe::Texture> drawn_texture() const;
+
+ private:
+  qe::Ref<qe::MeshRenderer> renderer;
+  int position = 0;
+  bool drawn_ = false;
+};
+
+// A wall block laid during the run: wears the wall image the scene's ColorManager drew. With no ColorManager
+// it keeps the look its renderer was given.
+class WallColor : public qe::Component {
+ public:
+  std::shared_ptr<qe::Shader> shader;
+  WallColor() = default;
+  WallColor(const WallColor& o) : Component(o), shader(o.shader) {}
+  void start() override;
+};
+
+}  // namespace quillane

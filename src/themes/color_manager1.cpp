@@ -1,0 +1,54 @@
+#include "themes/color_manager1.h"
+
+#include "platform/scene/world.h"
+
+namespace quillane {
+
+qe::Ref<ColorManager1> ColorManager1::Instance;
+
+ColorManager1::ColorManager1(const ColorManager1& o)
+    : Component(o),
+      texture(o.texture),
+      texture1(o.texture1),
+      number(o.number),
+      shader(o.shader),
+      selectedImage(o.selectedImage),
+      selectedImage1(o.selectedImage1),
+      theme_(o.theme_) {}
+
+void ColorManager1::awake() {
+  Instance = this;
+  number = qe::random().range(0, 2);
+  theme_ = qe::random().range(0, kThemes);
+  selectedImage = pick(texture, "texture");
+  selectedImage1 = pick(texture1, "texture1");
+}
+
+// A short list is bad level data: the theme wraps round what is there rather than reading past the end.
+std::shared_ptr<qe::Sprite> ColorManager1::pick(const std::vector<std::shared_ptr<qe::Sprite>>& list,
+                                                const char* field) const {
+  if (list.empty()) {
+    qe::log(std::string("ColorManager1: ") + field + " holds no image: the surfaces stay plain");
+    return nullptr;
+  }
+  if (list.size() < size_t(kThemes))
+    qe::log(std::string("ColorManager1: ") + field + " holds " + std::to_string(list.size()) +
+            " images, fewer than the 9 themes");
+  return list[size_t(theme_) % list.size()];
+}
+
+void ColorManager1::update() {
+  if (!GameCon) GameCon = std::make_shared<qe::Material>(shader);
+  qe::Material& m = *GameCon;
+  m.shader = shader;
+  m.main_texture = texture_of(selectedImage1);
+  m.texture_offset = qe::Vec2(0);
+  m.texture_scale = qe::Vec2(1);
+  m.color = qe::Color(1);
+}
+
+std::shared_ptr<qe::Texture> ColorManager1::obstacle_texture() const {
+  return texture_of(number != 0 ? selectedImage1 : selectedImage);
+}
+
+}  // namespace quillane

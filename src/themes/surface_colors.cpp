@@ -1,0 +1,49 @@
+#include "themes/surface_colors.h"
+
+#include "platform/scene/world.h"
+#include "themes/color_manager1.h"
+#include "themes/dress.h"
+
+namespace quillane {
+
+namespace {
+
+// The theme's manager, or null (and a log line) when the scene has none.
+ColorManager1* theme_of(const char* who) {
+  ColorManager1* t = ColorManager1::Instance.get();
+  if (t && !t->destroyed()) return t;
+  qe::log(std::string(who) + ": no ColorManager1 in the scene: the surface keeps its own look");
+  return nullptr;
+}
+
+qe::MeshRenderer* renderer_of(qe::Component& c, const char* who) {
+  auto* r = c.get_component<qe::MeshRenderer>();
+  if (!r) qe::log(std::string(who) + " on '" + c.game_object().path() + "' has no renderer to dress");
+  return r;
+}
+
+}  // namespace
+
+void Color1::start() {
+  renderer = renderer_of(*this, "Color1");
+  if (!renderer) return;
+  if (ColorManager1* t = theme_of("Color1")) dress(*renderer, shader, texture_of(t->selectedImage));
+}
+
+void Color2::start() {
+  renderer = renderer_of(*this, "Color2");
+  if (!renderer) return;
+  if (ColorManager1* t = theme_of("Color2")) dress(*renderer, shader, texture_of(t->selectedImage1));
+}
+
+void OPsticlescolor::start() { renderer = renderer_of(*this, "OPsticlescolor"); }
+
+void OPsticlescolor::update() {
+  qe::MeshRenderer* r = renderer.get();
+  if (!r) return;
+  ColorManager1* t = ColorManager1::Instance.get();
+  if (!t || t->destroyed()) return;
+  dress(*r, shader, t->obstacle_texture());
+}
+
+}  // namespace quillane

@@ -1,0 +1,47 @@
+#pragma once
+// Surfaces that wear the theme. Color1 wears the theme's first image, Color2 its second, both dressed once before
+// the first frame; OPsticlescolor wears the one the coin flip chose and dresses again every frame, so a change of
+// the choice shows at once. Each needs a renderer on its own object and a ColorManager1 in the scene.
+#include <memory>
+
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shader.h"
+#include "platform/scene/component.h"
+
+namespace quillane {
+
+class Color1 : public qe::Component {
+ public:
+  std::shared_ptr<qe::Shader> shader;
+  Color1() = default;
+  Color1(const Color1& o) : Component(o), shader(o.shader) {}
+  void start() override;
+
+ private:
+  qe::Ref<qe::MeshRenderer> renderer;
+};
+
+class Color2 : public qe::Component {
+ public:
+  std::shared_ptr<qe::Shader> shader;
+  Color2() = default;
+  Color2(const Color2& o) : Component(o), shader(o.shader) {}
+  void start() override;
+
+ private:
+  qe::Ref<qe::MeshRenderer> renderer;
+};
+
+class OPsticlescolor : public qe::Component {
+ public:
+  std::shared_ptr<qe::Shader> shader;
+  OPsticlescolor() = default;
+  OPsticlescolor(const OPsticlescolor& o) : Component(o), shader(o.shader) {}
+  void start() override;
+  void update() override;
+
+ private:
+  qe::Ref<qe::MeshRenderer> renderer;
+};
+
+}  // namespace quillane

@@ -1,0 +1,15 @@
+#include "track/daimond.h"
+
+#include "platform/scene/world.h"
+#include "run/ui_manager.h"
+
+namespace quillane {
+
+bool Daimond_Rotate::rotet = true;
+
+void Daimond_Rotate::update() {
+  if (!rotet || !UI_Manager::GameStarting) return;
+  transform().rotate_local(qe::Vec3(0, 0, speed * qe::time().smooth_delta()));
+}
+
+}  // namespace quillane

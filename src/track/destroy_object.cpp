@@ -1,0 +1,54 @@
+#include "track/destroy_object.h"
+
+#include "platform/physics/collider.h"
+#include "platform/scene/world.h"
+#include "track/opsticle.h"
+
+namespace quillane {
+
+qe::Ref<Destroy_Object> Destroy_Object::instance;
+
+void Destroy_Object::awake() { instance = this; }
+
+void Destroy_Object::start() { FirstLoop = true; }
+
+// The first fill runs on the first frame whatever the run state: the walls are up before the play button.
+void Destroy_Object::update() {
+  if (!FirstLoop) return;
+  for (int i = 0; i < kFirstFillPairs; ++i) lay_wall_pair(kFirstFillRight, kFirstFillLeft);
+  FirstLoop = false;
+  SecondLoop = true;
+}
+
+void Destroy_Object::lay_wall_pair(const std::array<float, 5>& right, const std::array<float, 5>& left) {
+  Side += 4;
+  RandomWallRight = qe::random().range(0, 5);
+  RandomWallLeft = qe::random().range(0, 5);
+  slots_.spawn(Right_Side, RandomWallRight, "Right_Side",
+               qe::Vec3(rxpos, right[size_t(RandomWallRight)], Side));
+  slots_.spawn(Left_Side, RandomWallLeft, "Left_Side", qe::Vec3(lxpos, left[size_t(RandomWallLeft)], Side));
+}
+
+void Destroy_Object::recycle_road(qe::GameObject& piece) {
+  world().destroy(&piece);
+  roadSpwanpos += kRoadSpacing;
+  slots_.spawn(Road, "Road", qe::Vec3(0, 0, roadSpwanpos));
+  if (SecondLoop)
+    for (int i = 0; i < kRecyclingPairs; ++i) lay_wall_pair(kRecyclingRight, kRecyclingLeft);
+}
+
+void Destroy_Object::on_trigger_exit(qe::Collider& other) {
+  qe::GameObject& o = other.game_object();
+  // An object already on its way out (a second collider of it leaving) is not counted twice.
+  if (o.destroyed()) return;
+  if (o.compare_tag("Road")) {
+    recycle_road(o);
+  } else if (o.compare_tag("BigCube")) {
+    opsticle::next_row_step({Opsticles, Jumper, Daimond, SmallCube, slots_});
+    world().destroy(&o);
+  } else {
+    world().destroy(&o);
+  }
+}
+
+}  // namespace quillane

@@ -1,0 +1,224 @@
+// Score, crash, burst and game over.
+#include <gtest/gtest.h>
+
+#include "audio/audio_manager.h"
+#include "game_fixture.h"
+#include "platform/audio/audio_system.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/text.h"
+#include "run/game_stop.h"
+#include "run/move_ment.h"
+#include "run/scor_manager.h"
+#include "run/ui_manager.h"
+#include "track/opsticle.h"
+
+namespace quillane::testing {
+namespace {
+
+std::string label(qe::World& w, const std::string& path) {
+  qe::GameObject* o = w.find(path);
+  auto* t = o ? o->get_component<qe::Text>() : nullptr;
+  return t ? t->text : "<none>";
+}
+
+class CrashTest : public GameTest {
+ protected:
+  // The ball touches something deadly, as the physics would report it.
+  void crash() {
+    qe::GameObject* finish = w().create_object("Deadly");
+    finish->set_tag("Finish");
+    Game_Stop::Instance->on_collision_enter(qe::Collision{nullptr, finish});
+  }
+  // A run that starts now (the play button's effect, at a known time).
+  void run_now() {
+    UI_Manager::GameStarting = true;
+    Audio_Manager::AudioIsPlay = true;
+  }
+  std::vector<std::string> score_texts;
+  void watch_score(double s) {
+    const double end = w().clock().time() + s;
+    std::string last = label(w(), "Canvas/Hud/Score");
+    while (w().clock().time() + 1e-6 < end) {
+      frames(1);
+      std::string now = label(w(), "Canvas/Hud/Score");
+      if (now != last) score_texts.push_back(now);
+      last = now;
+    }
+  }
+};
+
+TEST_F(CrashTest, ScoreTimelinesOfTheFirstAndSecondRunOfAnAppStart) {
+  boot();
+  seconds(1.1);
+  run_now();
+  watch_score(5.5);
+  crash();
+  watch_score(2);
+  EXPECT_EQ(score_texts, (std::vector<std::string>{"0", "1", "2", "3"})) << "the first run starts from -1";
+  EXPECT_EQ(store->get_int("score", -99), 3);
+  EXPECT_FALSE(UI_Manager::GameStarting);
+
+  // The restart reloads the scene and the next run counts from 0: its first tick shows 1.
+  score_texts.clear();
+  tap("Canvas/GameOver/Card/Restart");
+  frames(1);
+  EXPECT_TRUE(UI_Manager::GameStarting);
+  EXPECT_FALSE(w().find("Canvas/StartPanal")->active_in_hierarchy()) << "the restart skips the start panel";
+  watch_score(5.5);
+  crash();
+  watch_score(2);
+  EXPECT_EQ(score_texts, (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+TEST_F(CrashTest, ACrashBeforeTheFirstTickScoresNothing) {
+  store->set_int("hscore", 10);
+  store->set_int("score", 8);
+  boot();
+  seconds(1.1);
+  run_now();
+  seconds(1.5);
+  crash();
+  EXPECT_EQ(store->get_int("score", 0), 8) << "unchanged until the game-over step";
+  seconds(0.35);
+  EXPECT_EQ(store->get_int("hscore", 0), 10);
+  EXPECT_EQ(store->get_int("score", 0), -1) << "the first run of an app start had no tick";
+  EXPECT_EQ(Scor_Manager::scoreInt, 0);
+}
+
+TEST_F(CrashTest, BestScoreOnlyGoesUp) {
+  struct Case {
+    int best, reached;
+    int best_after;
+    std::string label_before, label_after;
+  };
+  for (Case c : {Case{10, 12, 12, "10", "12"}, Case{10, 8, 10, "10", "10"}, Case{0, 3, 3, "0", "3"}}) {
+    store->set_int("hscore", c.best);
+    boot([&](qe::World&) { Scor_Manager::scoreInt = c.reached - 1; });
+    seconds(1.1);
+    run_now();
+    seconds(2.05);  // one tick: the score becomes `reached`
+    ASSERT_EQ(store->get_int("score", 0), c.reached);
+    crash();
+    seconds(0.35);
+    EXPECT_EQ(store->get_int("hscore", 0), c.best_after) << c.reached;
+    EXPECT_EQ(store->get_int("score", 0), c.reached) << c.reached;
+    EXPECT_EQ(label(w(), "Canvas/GameOver/Card/Best"), c.label_after);
+  }
+}
+
+TEST_F(CrashTest, TheScoreOfARunCutShortIsComparedAtTheNextGameOver) {
+  // An app start whose run reached 15 and was then closed: "score" holds 15, the best is still 10.
+  store->set_int("hscore", 10);
+  store->set_int("score", 15);
+  boot();
+  seconds(1.1);
+  run_now();
+  seconds(1.0);
+  crash();
+  seconds(0.35);
+  EXPECT_EQ(store->get_int("hscore", 0), 15);
+}
+
+TEST_F(CrashTest, CrashBurstsTheBallAndShowsTheGameOverPanel) {
+  boot();
+  seconds(1.1);
+  run_now();
+  seconds(3);
+  opsticle::Distance = 1590;
+  opsticle::smallCube_Destance = 1750;
+  qe::GameObject* ball = &MoveMent::Instance->game_object();
+  const qe::Vec3 at = ball->transform().position();
+  crash();
+  EXPECT_FALSE(ball->active_in_hierarchy());
+  EXPECT_EQ(opsticle::Distance, 60);
+  EXPECT_EQ(opsticle::smallCube_Destance, 100);
+  std::vector<qe::GameObject*> pieces;
+  for (qe::GameObject* r : w().roots())
+    if (r->name() == "Piece") pieces.push_back(r);
+  ASSERT_EQ(pieces.size(), 125u);
+  // Grid positions: -1.0, -0.6, -0.2, 0.2, 0.6 from the ball on each axis; diameter and mass 0.4.
+  const qe::Vec3 first = pieces.front()->transform().position() - at;
+  EXPECT_NEAR(first.x, -1.0f, 1e-4f);
+  EXPECT_NEAR(first.y, -1.0f, 1e-4f);
+  EXPECT_NEAR(first.z, -1.0f, 1e-4f);
+  const qe::Vec3 second = pieces[1]->transform().position() - at;
+  EXPECT_NEAR(second.z, -0.6f, 1e-4f) << "z innermost";
+  EXPECT_NEAR(pieces.back()->transform().position().x - at.x, 0.6f, 1e-4f);
+  EXPECT_FLOAT_EQ(pieces.front()->transform().local_scale().x, 0.4f);
+  EXPECT_FLOAT_EQ(pieces.front()->get_component<qe::Rigidbody>()->mass, 0.4f);
+  EXPECT_TRUE(UI_Manager::GameStarting) << "still on for 0.3 s";
+  EXPECT_FALSE(w().find("Canvas/GameOver")->active_in_hierarchy());
+  seconds(0.25);
+  EXPECT_TRUE(UI_Manager::GameStarting);
+  seconds(0.1);
+  EXPECT_FALSE(UI_Manager::GameStarting);
+  EXPECT_TRUE(w().find("Canvas/GameOver")->active_in_hierarchy());
+  EXPECT_TRUE(w().log().contains("hiiii"));
+  // The explosion threw the pieces outward and up.
+  seconds(0.2);
+  int rising = 0;
+  for (qe::GameObject* p : pieces)
+    if (p->get_component<qe::Rigidbody>()->velocity().y > 0 || p->transform().position().y > at.y) ++rising;
+  EXPECT_GT(rising, 60);
+}
+
+TEST_F(CrashTest, CrashSoundsOnlyWithSoundOn) {
+  for (int sound : {0, 1}) {
+    store->set_int("Sound", sound);
+    boot();
+    seconds(1.1);
+    Audio_Manager::AudioIsPlay = true;
+    run_now();
+    Audio_Manager::Instance->GameSound();
+    frames(2);
+    w().dump_state("before");  // empties the audio events
+    crash();
+    qe::Json events = w().dump_state("after")["audio_events"];
+    bool crash_played = false, music_stopped = false;
+    for (auto& e : events) {
+      if (e["clip"] == "crash" && e["kind"] == "play") crash_played = true;
+      if (e["clip"] == "run_music_1" && e["kind"] == "stop") music_stopped = true;
+    }
+    EXPECT_EQ(crash_played, sound == 0) << sound;
+    EXPECT_EQ(music_stopped, sound == 0) << sound;
+    EXPECT_FALSE(Audio_Manager::AudioIsPlay) << sound;
+  }
+}
+
+TEST_F(CrashTest, PickingUpADiamondCountsItAndShowsItAtOnce) {
+  store->set_int("Daimond", 7);
+  boot();
+  frames(1);
+  EXPECT_EQ(label(w(), "Canvas/Hud/Gems/Value"), "7");
+  qe::GameObject* gem = w().create_object("Gem");
+  gem->set_tag("Daimond");
+  auto* col = gem->add_component<qe::SphereCollider>();
+  Game_Stop::Instance->on_trigger_enter(*col);
+  EXPECT_EQ(store->get_int("Daimond", 0), 8);
+  EXPECT_EQ(label(w(), "Canvas/Hud/Gems/Value"), "8");
+  EXPECT_TRUE(w().log().contains("hey"));
+  qe::ObjectRef ref(gem);
+  frames(1);
+  EXPECT_FALSE(ref.alive());
+}
+
+TEST_F(CrashTest, RestartTriggerFreezesTimeOnlyForTheBall) {
+  boot();
+  frames(1);
+  qe::GameObject* trigger = w().create_object("Freeze");
+  auto* r = trigger->add_component<Restart>();
+  qe::GameObject* other = w().create_object("Other");
+  other->set_tag("Untagged");
+  auto* oc = other->add_component<qe::SphereCollider>();
+  r->on_trigger_enter(*oc);
+  EXPECT_EQ(w().clock().time_scale(), 1.0f);
+  auto* ball_col = MoveMent::Instance->get_component<qe::SphereCollider>();
+  r->on_trigger_enter(*ball_col);
+  EXPECT_EQ(w().clock().time_scale(), 0.0f);
+  const double t = w().clock().time();
+  frames(10);
+  EXPECT_EQ(w().clock().time(), t);
+}
+
+}  // namespace
+}  // namespace quillane::testing

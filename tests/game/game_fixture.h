@@ -1,0 +1,74 @@
+#pragma once
+// A real app start, headless: the engine layers, the generated assets and the game's scenes, with a memory
+// preference store that a test can keep across app starts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "platform/prefs/pref_store.h"
+
+namespace quillane::testing {
+
+// Forwards to a store the test owns, so that a second app start finds what the first one wrote.
+class SharedStore : public qe::PrefStore {
+ public:
+  explicit SharedStore(std::shared_ptr<qe::PrefStore> s) : s_(std::move(s)) {}
+  int32_t get_int(std::string_view k, int32_t f) override { return s_->get_int(k, f); }
+  void set_int(std::string_view k, int32_t v) override { s_->set_int(k, v); }
+  std::string get_string(std::string_view k, std::string_view f) override { return s_->get_string(k, f); }
+  void set_string(std::string_view k, std::string_view v) override { s_->set_string(k, v); }
+  std::vector<Entry> all() override { return s_->all(); }
+
+ private:
+  std::shared_ptr<qe::PrefStore> s_;
+};
+
+class GameTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<qe::PrefStore> store = qe::make_memory_store();
+  std::unique_ptr<App> app;
+
+  // An app start. `before` runs with the statics at their initial values, before scene 0 loads.
+  void boot(std::function<void(qe::World&)> before = {}, int scene = 0) {
+    app.reset();
+    AppOptions o;
+    o.headless = true;
+    o.seed = 1234;
+    o.first_scene = scene;
+    app = std::make_unique<App>(o);
+    if (before) app->set_before_first_scene(std::move(before));
+    std::string error;
+    ASSERT_TRUE(app->init(error, std::make_unique<SharedStore>(store))) << error;
+  }
+  qe::World& w() { return app->world(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) app->frame(1.0f / 60.0f);
+  }
+  void seconds(double s) {
+    const double end = w().clock().time() + s;
+    while (w().clock().time() + 1e-6 < end) app->frame(1.0f / 60.0f);
+  }
+  qe::GameObject* obj(const std::string& path) {
+    qe::GameObject* o = w().find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  bool shown(const std::string& path) {
+    qe::GameObject* o = w().find(path);
+    return o && o->active_in_hierarchy();
+  }
+  void tap(const std::string& path) {
+    std::string error;
+    ASSERT_TRUE(app->tap(path, error)) << error;
+  }
+  // Waits for the overlay and presses play.
+  void start_run() {
+    seconds(1.1);
+    tap("Canvas/StartPanal/Play");
+  }
+};
+
+}  // namespace quillane::testing

@@ -1,0 +1,138 @@
+// What a frame draws, worked out the same way with or without GL (these run in null mode).
+#include "platform/render/frame_plan.h"
+
+#include "platform/render/light.h"
+#include "render_test_support.h"
+
+namespace qe {
+namespace {
+
+UiQuad ui_quad(Vec2 at, Vec2 size, Color c, const Texture* t = nullptr) {
+  UiQuad q;
+  q.texture = t;
+  q.p0 = at;
+  q.p1 = at + Vec2(size.x, 0);
+  q.p2 = at + size;
+  q.p3 = at + Vec2(0, size.y);
+  q.color = c;
+  return q;
+}
+
+TEST(FramePlan, GroupsByMeshAndLookAndCountsWhatWouldBeDrawn) {
+  test::RenderWorld rw;
+  rw.camera();
+  auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});
+  for (int i = 0; i < 10; ++i)  // colours differ per instance: still one draw
+    rw.mesh_object("cube", Vec3(float(i - 5) * 0.5f, 0, 10), Color(float(i) / 10, 0, 0, 1));
+  rw.mesh_object("cube", Vec3(-4.5f, 0, 10));                       // outside the view, to the left
+  for (int i = 0; i < 3; ++i) rw.mesh_object("sphere", Vec3(float(i), 1, 12));
+  rw.mesh_object("sphere", Vec3(0, 2, 12))->get_component<MeshRenderer>()->material().main_texture = tex;
+  rw.mesh_object("cube", Vec3(0, 0, 8), Color(1), "Unlit");
+  rw.mesh_object("cube", Vec3(0, 0, 9))->set_active(false);        // hidden
+  rw.mesh_object("cube", Vec3(0, 0, -10));                          // behind the camera
+  GameObject* parent = rw.world->create_object("parent");
+  rw.mesh_object("cube", Vec3(0, 0, 10))->set_parent(parent);
+  parent->set_active(false);                                        // hidden with its parent
+  rw.renderer->ui_draw_list().quads.push_back(ui_quad({0, 0}, {10, 10}, Color(1)));
+  rw.world->frame(1.0f / 60.0f);
+
+  const RenderStats s = rw.renderer->stats();
+  // Lit cubes, lit white spheres, the textured sphere, the unlit cube, and one UI batch.
+  EXPECT_EQ(s.draw_calls, 5);
+  EXPECT_EQ(s.instances, 15);
+  const int64_t sphere = int64_t(rw.world->assets().find<Mesh>("sphere")->triangle_count());
+  EXPECT_EQ(s.triangles, 11 * 12 + 4 * sphere);
+  EXPECT_EQ(s.ui_quads, 1);
+  EXPECT_EQ(s.frames, 1u);
+  EXPECT_TRUE(rw.renderer->ui_draw_list().quads.empty()) << "the renderer clears the UI list once drawn";
+
+  Json state;
+  rw.renderer->dump(state);
+  EXPECT_EQ(state["render"]["instances"], 15);
+  EXPECT_EQ(state["render"]["gl"], false);
+}
+
+TEST(FramePlan, NoCameraDrawsOnlyTheUi) {
+  test::RenderWorld rw;
+  rw.mesh_object("cube", Vec3(0, 0, 5));
+  rw.renderer->ui_draw_list().quads.push_back(ui_quad({0, 0}, {10, 10}, Color(1)));
+  rw.world->frame(1.0f / 60.0f);
+  EXPECT_EQ(rw.renderer->stats().instances, 0);
+  EXPECT_EQ(rw.renderer->stats().draw_calls, 1);
+  EXPECT_FALSE(rw.renderer->screenshot(test::temp_dir() / "null.png")) << "null mode has nothing to read back";
+}
+
+TEST(FramePlan, TheFirstActiveCameraLeads) {
+  test::RenderWorld rw;
+  Camera* first = rw.camera(Vec3(0), Color(1, 0, 0, 1));
+  rw.camera(Vec3(0), Color(0, 1, 0, 1));
+  EXPECT_EQ(Camera::main(), first);
+  first->game_object().set_active(false);
+  EXPECT_EQ(Camera::main()->clear_color, Color(0, 1, 0, 1));
+}
+
+TEST(FramePlan, TransparentObjectsComeLastAndFarthestFirst) {
+  test::RenderWorld rw;
+  rw.camera();
+  rw.mesh_object("sphere", Vec3(0, 0, 5), Color(1, 1, 1, 0.5f), "Transparent");
+  rw.mesh_object("cube", Vec3(0, 0, 20), Color(1, 1, 1, 0.5f), "UnlitTransparent");
+  rw.mesh_object("sphere", Vec3(0, 0, 30), Color(1, 1, 1, 0.5f), "Transparent");
+  rw.mesh_object("sphere", Vec3(0, 0, 31), Color(1, 1, 1, 0.5f), "Transparent");
+  rw.mesh_object("cube", Vec3(0, 0, 50));
+  FramePlan plan;
+  plan.build(540, 960, 0, UiDrawList{});
+  ASSERT_EQ(plan.opaque.size(), 1u);
+  ASSERT_EQ(plan.transparent.size(), 3u);
+  // 31 and 30 share a look and are neighbours in depth order: one draw. Then the cube at 20, then 5.
+  EXPECT_EQ(plan.transparent[0].instance_count, 2u);
+  EXPECT_FLOAT_EQ(plan.instances[plan.transparent[0].first_instance].model[3].z, 31);
+  EXPECT_EQ(plan.transparent[1].mesh->name(), "cube");
+  EXPECT_FALSE(plan.transparent[1].shader->lit);
+  EXPECT_FLOAT_EQ(plan.instances[plan.transparent[2].first_instance].model[3].z, 5);
+}
+
+TEST(FramePlan, InstancesCarryColourAndTexturePlacement) {
+  test::RenderWorld rw;
+  rw.camera();
+  auto* r = rw.mesh_object("cube", Vec3(1, 2, 10))->get_component<MeshRenderer>();
+  Material& m = r->material();
+  m.color = Color(0.1f, 0.2f, 0.3f, 1);
+  m.texture_scale = Vec2(2, 3);
+  m.texture_offset = Vec2(0.25f, 0.5f);
+  r->transform().set_local_scale(Vec3(4, 1, 1));
+  FramePlan plan;
+  plan.build(540, 960, 0, UiDrawList{});
+  ASSERT_EQ(plan.instances.size(), 1u);
+  EXPECT_EQ(plan.instances[0].color, m.color);
+  EXPECT_EQ(plan.instances[0].uv_transform, Vec4(2, 3, 0.25f, 0.5f));
+  EXPECT_EQ(plan.instances[0].model, r->transform().world_matrix());
+}
+
+TEST(FramePlan, UiQuadsBatchWhileTextureAndClipStayTheSame) {
+  test::RenderWorld rw;
+  Texture atlas(1, 1, {255, 255, 255, 255});
+  UiDrawList ui;
+  ui.quads.push_back(ui_quad({0, 0}, {5, 5}, Color(1)));
+  ui.quads.push_back(ui_quad({5, 0}, {5, 5}, Color(1, 0, 0, 1)));
+  UiQuad glyph = ui_quad({0, 10}, {5, 5}, Color(1), &atlas);
+  glyph.alpha_only = true;
+  ui.quads.push_back(glyph);
+  ui.quads.push_back(glyph);
+  UiQuad clipped = glyph;
+  clipped.clip = Vec4(0, 0, 100, 100);
+  ui.quads.push_back(clipped);
+  ui.quads.push_back(ui_quad({0, 0}, {5, 5}, Color(1, 1, 1, 0)));  // invisible: skipped
+  ui.quads.push_back(ui_quad({0, 0}, {5, 5}, Color(1)));
+  FramePlan plan;
+  plan.build(540, 960, 0, ui);
+  ASSERT_EQ(plan.ui_batches.size(), 4u);
+  EXPECT_EQ(plan.ui_batches[0].quad_count, 2u);
+  EXPECT_EQ(plan.ui_batches[1].quad_count, 2u);
+  EXPECT_TRUE(plan.ui_batches[1].alpha_only);
+  EXPECT_EQ(plan.ui_batches[2].clip, Vec4(0, 0, 100, 100));
+  EXPECT_EQ(plan.ui_batches[3].first_quad, 5u);
+  EXPECT_EQ(plan.ui_vertices.size(), 6u * 4);
+}
+
+}  // namespace
+}  // namespace qe

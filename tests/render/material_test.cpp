@@ -1,0 +1,140 @@
+#include <fstream>
+
+#include "render_test_support.h"
+
+namespace qe {
+namespace {
+
+TEST(Material, RenewingEveryFrameKeepsTheMaterialCountFlat) {
+  test::RenderWorld rw;
+  GameObject* ball = rw.mesh_object("sphere", Vec3(0, 0, 5));
+  auto* r = ball->get_component<MeshRenderer>();
+  auto lit = builtin_shader("Lit");
+  rw.world->run_frames(2);
+  const size_t before = Material::live_count();
+  Material* first = &r->renew_material(lit);
+  for (int i = 0; i < 1000; ++i) {
+    Material& m = r->renew_material(lit);
+    EXPECT_EQ(&m, first) << "frame " << i;
+    m.color = Color(float(i % 7) / 7.0f, 0.5f, 0.5f, 1);
+    m.texture_offset = Vec2(float(i) * 0.01f, 0);
+    rw.world->frame(1.0f / 60.0f);
+  }
+  EXPECT_EQ(Material::live_count(), before);
+  EXPECT_EQ(rw.renderer->stats().live_materials, before);
+}
+
+TEST(Material, RenewGivesAFreshMaterialOfTheShader) {
+  test::RenderWorld rw;
+  auto* r = rw.mesh_object("cube", Vec3(0))->get_component<MeshRenderer>();
+  Material& m = r->material();
+  m.main_texture = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{1, 2, 3, 4});
+  m.texture_offset = Vec2(0.3f, 0.1f);
+  m.texture_scale = Vec2(2, 2);
+  m.color = Color(1, 0, 0, 0.5f);
+  Material& fresh = r->renew_material(builtin_shader("Unlit"));
+  EXPECT_EQ(fresh.shader, builtin_shader("Unlit"));
+  EXPECT_EQ(fresh.main_texture, nullptr);
+  EXPECT_EQ(fresh.texture_offset, Vec2(0));
+  EXPECT_EQ(fresh.texture_scale, Vec2(1));
+  EXPECT_EQ(fresh.color, Color(1));
+  EXPECT_EQ(&r->drawn_material(), &fresh);
+}
+
+TEST(Material, SharedMaterialIsCopiedOnceWhenTheRendererWantsItsOwn) {
+  test::RenderWorld rw;
+  auto shared = std::make_shared<Material>(builtin_shader("Unlit"));
+  shared->color = Color(0, 1, 0, 1);
+  auto* a = rw.mesh_object("cube", Vec3(0))->get_component<MeshRenderer>();
+  auto* b = rw.mesh_object("cube", Vec3(2, 0, 0))->get_component<MeshRenderer>();
+  a->set_shared_material(shared);
+  b->set_shared_material(shared);
+  EXPECT_EQ(&a->drawn_material(), shared.get());
+
+  const size_t count = Material::live_count();
+  a->material().color = Color(1, 0, 0, 1);  // a's own copy: b and the shared one keep green
+  a->material().color.b = 0.5f;
+  EXPECT_EQ(Material::live_count(), count);
+  EXPECT_EQ(a->drawn_material().color, Color(1, 0, 0.5f, 1));
+  EXPECT_EQ(a->drawn_material().shader, builtin_shader("Unlit"));
+  EXPECT_EQ(b->drawn_material().color, Color(0, 1, 0, 1));
+  EXPECT_EQ(shared->color, Color(0, 1, 0, 1));
+}
+
+TEST(Material, CopiedObjectsDrawTheirOwnMaterial) {
+  test::RenderWorld rw;
+  GameObject* o = rw.mesh_object("cube", Vec3(0), Color(0.2f, 0.4f, 0.6f, 1));
+  const size_t count = Material::live_count();
+  GameObject* copy = rw.world->spawn_copy(o, Vec3(3, 0, 0));
+  EXPECT_EQ(Material::live_count(), count + 1);
+  auto* rc = copy->get_component<MeshRenderer>();
+  EXPECT_EQ(rc->drawn_material().color, Color(0.2f, 0.4f, 0.6f, 1));
+  rc->material().color = Color(1);
+  EXPECT_EQ(o->get_component<MeshRenderer>()->drawn_material().color, Color(0.2f, 0.4f, 0.6f, 1));
+  EXPECT_EQ(MeshRenderer::live().size(), 2u);
+  rw.world->destroy(copy);
+  rw.world->frame(1.0f / 60.0f);
+  EXPECT_EQ(Material::live_count(), count);
+  EXPECT_EQ(MeshRenderer::live().size(), 1u);
+}
+
+// Scene data: the shortcuts make the renderer's own material, a material asset alone is shared as it is.
+TEST(Material, SceneFieldsBuildTheMaterialAtAwake) {
+  test::RenderWorld rw;
+  auto shared = std::make_shared<Material>(builtin_shader("Transparent"));
+  shared->color = Color(1, 1, 1, 0.5f);
+  rw.world->assets().add<Material>("Glass", shared);
+  auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{9, 9, 9, 255});
+  rw.world->assets().add<Texture>("road", tex);
+  const auto dir = test::temp_dir() / "material_scene";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "t.json") << R"({"templates": [
+    {"name": "Painted", "components": [{"type": "MeshRenderer", "mesh": "cube", "shader": "Unlit",
+      "texture": "road", "color": [1, 0, 0, 1], "texture_scale": [4, 2]}]},
+    {"name": "Glassy", "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "Glass"}]},
+    {"name": "Tinted", "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "Glass",
+      "color": [0, 0, 1, 0.5]}]},
+    {"name": "Plain", "components": [{"type": "MeshRenderer", "mesh": "plane"}]}
+  ]})";
+  rw.world->set_data_dir(dir.string());
+  rw.world->load_template_file("t.json");
+  auto spawn = [&](const char* name) {
+    return rw.world->spawn(*rw.world->find_template(name), Vec3(0))->get_component<MeshRenderer>();
+  };
+
+  const Material& painted = spawn("Painted")->drawn_material();
+  EXPECT_EQ(painted.shader, builtin_shader("Unlit"));
+  EXPECT_EQ(painted.main_texture, tex);
+  EXPECT_EQ(painted.color, Color(1, 0, 0, 1));
+  EXPECT_EQ(painted.texture_scale, Vec2(4, 2));
+
+  EXPECT_EQ(&spawn("Glassy")->drawn_material(), shared.get());
+
+  const Material& tinted = spawn("Tinted")->drawn_material();
+  EXPECT_NE(&tinted, shared.get());
+  EXPECT_EQ(tinted.shader, builtin_shader("Transparent"));
+  EXPECT_EQ(tinted.color, Color(0, 0, 1, 0.5f));
+
+  const Material& plain = spawn("Plain")->drawn_material();
+  EXPECT_EQ(plain.effective_shader().name, "Lit");
+  EXPECT_EQ(plain.color, Color(1));
+}
+
+TEST(Material, ASceneNamingAnUnknownMeshIsRejected) {
+  test::RenderWorld rw;
+  const auto dir = test::temp_dir() / "bad_mesh_scene";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "t.json")
+      << R"({"templates": [{"name": "Bad", "components": [{"type": "MeshRenderer", "mesh": "teapot"}]}]})";
+  rw.world->set_data_dir(dir.string());
+  rw.world->load_template_file("t.json");
+  try {
+    rw.world->spawn(*rw.world->find_template("Bad"), Vec3(0));
+    FAIL() << "expected a SceneError";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("teapot"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace qe

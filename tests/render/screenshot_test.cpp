@@ -1,0 +1,152 @@
+// Real frames through an offscreen GL context (skipped where none can be made; this machine has one).
+#include "platform/backend/backend.h"
+#include "platform/render/light.h"
+#include "platform/render/texture_file.h"
+#include "render_test_support.h"
+
+namespace qe {
+namespace {
+
+constexpr int kW = 96, kH = 160;
+
+Backend* offscreen() {
+  static std::unique_ptr<Backend> backend = [] {
+    auto b = make_headless_backend(true);
+    BackendConfig c;
+    c.width = kW;
+    c.height = kH;
+    return b->init(c) ? std::move(b) : nullptr;
+  }();
+  return backend.get();
+}
+
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!offscreen() || !offscreen()->has_gl()) GTEST_SKIP() << "no offscreen GL context here";
+    rw = std::make_unique<test::RenderWorld>(true);
+    ASSERT_TRUE(rw->renderer->has_gl());
+  }
+  void TearDown() override { rw.reset(); }
+  // One frame, read back: RGBA with row 0 on top.
+  std::vector<uint8_t> frame() {
+    offscreen()->poll(*rw->world);
+    rw->world->frame(1.0f / 60.0f);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(rw->renderer->read_pixels(px, w, h));
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    return px;
+  }
+  // The pixel at x, y counted from the top left of the image.
+  static glm::ivec3 at(const std::vector<uint8_t>& px, int x, int y) {
+    const uint8_t* p = &px[size_t((y * kW + x) * 4)];
+    return {p[0], p[1], p[2]};
+  }
+  static void expect_near(glm::ivec3 got, glm::ivec3 want, const char* what, int tol = 3) {
+    EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), tol)
+        << what << ": got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", " << want.g
+        << ", " << want.b << ")";
+  }
+  std::unique_ptr<test::RenderWorld> rw;
+};
+
+TEST_F(Screenshot, UnlitCubeInFrontOfTheCameraOverTheClearColour) {
+  rw->camera(Vec3(0), Color(1.0f, 0.5f, 0.0f, 1));
+  rw->mesh_object("cube", Vec3(0, 0, 3), Color(0.2f, 0.6f, 1.0f, 1), "Unlit");
+  // A smaller cube to the right: +x must be on the right of the picture.
+  rw->mesh_object("cube", Vec3(1.2f, 0, 6), Color(0, 1, 0, 1), "Unlit")->transform().set_local_scale(Vec3(0.5f));
+  const auto px = frame();
+  expect_near(at(px, kW / 2, kH / 2), {51, 153, 255}, "the cube, mid-screen");
+  expect_near(at(px, 2, 2), {255, 128, 0}, "clear colour, top left");
+  expect_near(at(px, kW - 3, kH - 3), {255, 128, 0}, "clear colour, bottom right");
+  bool green_right = false, green_left = false;
+  for (int x = 0; x < kW; ++x) {
+    const bool g = at(px, x, kH / 2) == glm::ivec3(0, 255, 0);
+    (x > kW / 2 ? green_right : green_left) |= g;
+  }
+  EXPECT_TRUE(green_right);
+  EXPECT_FALSE(green_left);
+
+  const auto file = test::temp_dir() / "cube.png";
+  ASSERT_TRUE(rw->renderer->screenshot(file));
+  auto png = load_png_texture(file);
+  ASSERT_EQ(png->width(), kW);
+  EXPECT_EQ(png->rgba()[size_t(((kH / 2) * kW + kW / 2) * 4) + 2], px[size_t(((kH / 2) * kW + kW / 2) * 4) + 2]);
+}
+
+TEST_F(Screenshot, LitFacesFacingTheSunAreBrighterAndFogReachesItsColour) {
+  Camera* cam = rw->camera(Vec3(0), Color(0.6f, 0.8f, 1.0f, 1));
+  cam->fog_color = Color(0.6f, 0.8f, 1.0f, 1);
+  cam->fog_start = 20;
+  cam->fog_end = 40;
+  GameObject* sun = rw->world->create_object("Sun");
+  sun->transform().set_euler({90, 0, 0});  // straight down
+  rw->mesh_object("cube", Vec3(0, -1.5f, 4), Color(1, 1, 1, 1))->transform().set_local_scale(Vec3(3, 1, 1));
+  rw->mesh_object("cube", Vec3(0, 0, 100), Color(1, 0, 0, 1))->transform().set_local_scale(Vec3(40));
+  sun->add_component<Light>();
+  const auto px = frame();
+  // The top of the lower box faces the sun, its front does not.
+  int top = 0, front = 0;
+  for (int y = kH / 2; y < kH; ++y) {
+    const int v = at(px, kW / 2, y).r;
+    if (v > 0 && y < kH * 3 / 4) top = std::max(top, v);
+    if (y > kH * 3 / 4) front = std::max(front, at(px, kW / 2, y).r);
+  }
+  EXPECT_GT(top, front + 40) << "top " << top << " front " << front;
+  expect_near(at(px, kW / 2, kH / 4), {153, 204, 255}, "the far red box, fully fogged", 6);
+}
+
+TEST_F(Screenshot, UiIsDrawnOnTopWithItsOriginBottomLeft) {
+  rw->camera(Vec3(0), Color(0, 0, 0, 1));
+  rw->mesh_object("cube", Vec3(0, 0, 8), Color(1), "Unlit")->transform().set_local_scale(Vec3(10));
+  UiQuad red;
+  red.p0 = {10, 10};
+  red.p1 = {40, 10};
+  red.p2 = {40, 30};
+  red.p3 = {10, 30};
+  red.color = Color(1, 0, 0, 1);
+  // A two-row texture: the top row (row 0) is blue, the bottom row green; it must show that way up.
+  auto tex = std::make_shared<Texture>(1, 2, std::vector<uint8_t>{0, 0, 255, 255, 0, 255, 0, 255});
+  tex->linear = false;
+  UiQuad image = red;
+  image.texture = tex.get();
+  image.color = Color(1);
+  for (Vec2* p : {&image.p0, &image.p1, &image.p2, &image.p3}) *p += Vec2(0, 80);
+  // Half-covered glyph texels tint the frame with the glyph colour at half strength.
+  auto atlas = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{128, 0, 0, 0});
+  UiQuad glyph = red;
+  glyph.texture = atlas.get();
+  glyph.alpha_only = true;
+  glyph.color = Color(0, 0, 1, 1);
+  for (Vec2* p : {&glyph.p0, &glyph.p1, &glyph.p2, &glyph.p3}) *p += Vec2(50, 0);
+  // Clipped to nothing but its left half.
+  UiQuad clipped = red;
+  clipped.color = Color(0, 1, 0, 1);
+  clipped.clip = Vec4(10, 120, 15, 20);
+  for (Vec2* p : {&clipped.p0, &clipped.p1, &clipped.p2, &clipped.p3}) *p += Vec2(0, 110);
+  rw->renderer->ui_draw_list().quads = {red, image, glyph, clipped};
+  const auto px = frame();
+  expect_near(at(px, 25, kH - 20), {255, 0, 0}, "red quad over the white cube");
+  expect_near(at(px, 5, kH - 20), {255, 255, 255}, "the cube beside it");
+  expect_near(at(px, 25, kH - 105), {0, 0, 255}, "texture top row at the top");
+  expect_near(at(px, 25, kH - 95), {0, 255, 0}, "texture bottom row at the bottom");
+  expect_near(at(px, 75, kH - 20), {127, 127, 255}, "half-covered glyph", 4);
+  expect_near(at(px, 15, kH - 130), {0, 255, 0}, "inside the clip");
+  expect_near(at(px, 35, kH - 130), {255, 255, 255}, "clipped away");
+  EXPECT_TRUE(rw->renderer->ui_draw_list().quads.empty());
+}
+
+TEST_F(Screenshot, ChangedTexturePixelsAreUploadedAgain) {
+  rw->camera(Vec3(0), Color(0, 0, 0, 1));
+  auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});
+  auto* r = rw->mesh_object("quad", Vec3(0, 0, 1), Color(1), "Unlit")->get_component<MeshRenderer>();
+  r->material().main_texture = tex;
+  expect_near(at(frame(), kW / 2, kH / 2), {255, 0, 0}, "first upload");
+  tex->set_pixels(1, 1, {0, 0, 255, 255});
+  expect_near(at(frame(), kW / 2, kH / 2), {0, 0, 255}, "after set_pixels");
+}
+
+}  // namespace
+}  // namespace qe
