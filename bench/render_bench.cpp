@@ -3,8 +3,10 @@
 // rounds, so a drift in the machine's speed touches both alike.
 //
 //   render_bench [frames per round] [rounds]
-// Prints, for 600 and 2000 instances: median and 99th percentile frame times of both, and the ratio of the
-// medians. A frame is timed from the start of the world's frame (or the floor's draw) to glFinish.
+// Prints, for 600 and 2000 instances: median and 99th percentile frame times of the floor, of the renderer
+// without UI and of the renderer with the UI, and the ratios of the medians to the floor's. A frame is timed
+// from the start of the world's frame (or the floor's draw) to glFinish. RENDER_BENCH_PNG=prefix writes the
+// last frame of each size as prefix_600.png, prefix_2000.png.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -53,15 +55,7 @@ void place_instances(qe::World& w, int n) {
 
 // About 40 panels, buttons and icons, and a few lines of text made of glyph-sized quads.
 void fill_ui(qe::UiDrawList& ui, const qe::Texture& white, const qe::Texture& atlas) {
-  static const float shrink = std::getenv("RENDER_BENCH_UI_SHRINK") ? 0.1f : 1.0f;
   auto quad = [&](float x, float y, float w, float h, qe::Color c, const qe::Texture* t, bool glyph) {
-    w *= shrink;
-    h *= shrink;
-    static const char* mode = std::getenv("RENDER_BENCH_UI_MODE");
-    if (mode && std::string(mode) == "plain") t = nullptr, glyph = false;
-    if (mode && std::string(mode) == "textured") t = &white, glyph = false;
-    if (mode && std::string(mode) == "atlas_rgba" && glyph) glyph = false;
-    if (mode && std::string(mode) == "white_alpha" && glyph) t = &white;
     qe::UiQuad q;
     q.texture = t;
     q.p0 = {x, y};
@@ -79,7 +73,6 @@ void fill_ui(qe::UiDrawList& ui, const qe::Texture& white, const qe::Texture& at
   }
   for (int line = 0; line < 4; ++line)
     for (int g = 0; g < 30; ++g) {
-      qe::UiQuad q;
       const float x = float(20 + g * 16), y = float(kHeight - 40 - line * 28);
       quad(x, y, 14, 22, {1, 1, 1, 1}, &atlas, true);
       ui.quads.back().uv0 = {float(g % 16) / 16, 1.0f / 16};
@@ -91,7 +84,7 @@ void fill_ui(qe::UiDrawList& ui, const qe::Texture& white, const qe::Texture& at
 
 struct Result {
   int instances;
-  Stats floor, renderer;
+  Stats floor, no_ui, with_ui;
   qe::RenderStats render_stats;
 };
 
@@ -111,12 +104,9 @@ Result measure(qe::Backend& backend, int n, int frames, int rounds) {
   place_instances(w, n);
 
   qe::Texture white(4, 4, std::vector<uint8_t>(64, 255));
-  const int as = std::getenv("RENDER_BENCH_ATLAS") ? std::atoi(std::getenv("RENDER_BENCH_ATLAS")) : 256;
-  std::vector<uint8_t> glyphs(size_t(as * as * 4));
+  std::vector<uint8_t> glyphs(256 * 256 * 4);
   for (size_t i = 0; i < glyphs.size(); i += 4) glyphs[i] = uint8_t((i / 4) % 251);
-  qe::Texture atlas(as, as, std::move(glyphs));
-  if (std::getenv("RENDER_BENCH_NO_MIP")) atlas.mipmaps = false;
-  if (std::getenv("RENDER_BENCH_NEAREST")) atlas.linear = false;
+  qe::Texture atlas(256, 256, std::move(glyphs));
 
   // The floor draws the very matrices and colours the renderer draws.
   std::vector<bench::FloorInstance> floor_instances;
@@ -125,30 +115,30 @@ Result measure(qe::Backend& backend, int n, int frames, int rounds) {
   bench::RenderFloor floor(*w.assets().find<qe::Mesh>("cube"), kWidth, kHeight);
   const qe::Mat4 view_proj = camera->projection_matrix(float(kWidth) / kHeight) * camera->view_matrix();
 
-  std::vector<double> floor_ms, renderer_ms, submit_ms;
-  for (int round = 0; round < rounds + 1; ++round) {  // round 0 warms up both
+  std::vector<double> floor_ms, no_ui_ms, with_ui_ms;
+  auto elapsed = [](Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  };
+  for (int round = 0; round < rounds + 1; ++round) {  // round 0 warms up all three
     for (int f = 0; f < frames; ++f) {
       const auto t0 = Clock::now();
       floor.draw(view_proj, floor_instances, camera->clear_color);
       qe::gl::Finish();
-      if (round) floor_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      if (round) floor_ms.push_back(elapsed(t0));
     }
-    for (int f = 0; f < frames; ++f) {
-      const auto t0 = Clock::now();
-      backend.poll(w);
-      if (!std::getenv("RENDER_BENCH_NO_UI")) fill_ui(renderer->ui_draw_list(), white, atlas);
-      w.frame(1.0f / 60.0f);
-      const auto t1 = Clock::now();
-      qe::gl::Finish();
-      if (round && std::getenv("RENDER_BENCH_SPLIT"))
-        submit_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      if (round) renderer_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
+    for (bool ui : {false, true})
+      for (int f = 0; f < frames; ++f) {
+        const auto t0 = Clock::now();
+        backend.poll(w);
+        if (ui) fill_ui(renderer->ui_draw_list(), white, atlas);
+        w.frame(1.0f / 60.0f);
+        qe::gl::Finish();
+        if (round) (ui ? with_ui_ms : no_ui_ms).push_back(elapsed(t0));
+      }
   }
-  if (!submit_ms.empty()) std::printf("  cpu side of the renderer's frame: median %.3f ms\n", summarise(submit_ms).median_ms);
-  if (std::getenv("RENDER_BENCH_PNG")) renderer->screenshot(std::string(std::getenv("RENDER_BENCH_PNG")) + "_" +
-                                                            std::to_string(n) + ".png");
-  return {n, summarise(floor_ms), summarise(renderer_ms), renderer->stats()};
+  if (const char* png = std::getenv("RENDER_BENCH_PNG"))
+    renderer->screenshot(std::string(png) + "_" + std::to_string(n) + ".png");
+  return {n, summarise(floor_ms), summarise(no_ui_ms), summarise(with_ui_ms), renderer->stats()};
 }
 
 }  // namespace
@@ -165,16 +155,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_bench: no offscreen GL context\n");
     return 1;
   }
-  std::printf("%s, %dx%d, %d rounds of %d frames each side\n", qe::gl::describe_context().c_str(), kWidth, kHeight,
-              rounds, frames);
-  std::printf("%9s | %11s %11s | %11s %11s | %12s | %s\n", "instances", "floor med", "floor p99", "render med",
-              "render p99", "median ratio", "renderer's frame");
+  std::printf("%s, %dx%d, %d rounds of %d frames each side\n", qe::gl::describe_context().c_str(), kWidth,
+              kHeight, rounds, frames);
+  std::printf("%9s | %-21s | %-30s | %-30s\n", "", "floor (raw GL)", "renderer, no UI",
+              "renderer with the UI");
+  std::printf("%9s | %10s %10s | %10s %10s %8s | %10s %10s %8s\n", "instances", "median", "p99", "median",
+              "p99", "ratio", "median", "p99", "ratio");
   for (int n : {600, 2000}) {
     const Result r = measure(*backend, n, frames, rounds);
-    std::printf("%9d | %8.3f ms %8.3f ms | %8.3f ms %8.3f ms | %12.3f | %d draws, %d instances, %d ui quads\n",
-                r.instances, r.floor.median_ms, r.floor.p99_ms, r.renderer.median_ms, r.renderer.p99_ms,
-                r.renderer.median_ms / r.floor.median_ms, r.render_stats.draw_calls, r.render_stats.instances,
-                r.render_stats.ui_quads);
+    std::printf("%9d | %7.3f ms %7.3f ms | %7.3f ms %7.3f ms %7.3fx | %7.3f ms %7.3f ms %7.3fx\n",
+                r.instances, r.floor.median_ms, r.floor.p99_ms, r.no_ui.median_ms, r.no_ui.p99_ms,
+                r.no_ui.median_ms / r.floor.median_ms, r.with_ui.median_ms, r.with_ui.p99_ms,
+                r.with_ui.median_ms / r.floor.median_ms);
+    std::printf("%9s   renderer's last frame: %d draw calls, %d instances, %lld triangles, %d ui quads\n", "",
+                r.render_stats.draw_calls, r.render_stats.instances,
+                static_cast<long long>(r.render_stats.triangles), r.render_stats.ui_quads);
   }
   return 0;
 }

@@ -53,14 +53,14 @@ RenderFloor::RenderFloor(const qe::Mesh& mesh, int width, int height) : width_(w
   BindVertexArray(vao_);
   GenBuffers(1, &vbo_);
   BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices().size() * sizeof(qe::MeshVertex)), mesh.vertices().data(),
-             GL_STATIC_DRAW);
+  BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices().size() * sizeof(qe::MeshVertex)),
+             mesh.vertices().data(), GL_STATIC_DRAW);
   EnableVertexAttribArray(0);
   VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(qe::MeshVertex), nullptr);
   GenBuffers(1, &ibo_);
   BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices().size() * sizeof(uint32_t)), mesh.indices().data(),
-             GL_STATIC_DRAW);
+  BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices().size() * sizeof(uint32_t)),
+             mesh.indices().data(), GL_STATIC_DRAW);
   GenBuffers(1, &instances_);
   BindBuffer(GL_ARRAY_BUFFER, instances_);
   for (GLuint c = 0; c < 4; ++c) {
@@ -84,7 +84,8 @@ RenderFloor::~RenderFloor() {
   DeleteProgram(program_);
 }
 
-void RenderFloor::draw(const qe::Mat4& view_proj, const std::vector<FloorInstance>& instances, qe::Color clear) {
+void RenderFloor::draw(const qe::Mat4& view_proj, const std::vector<FloorInstance>& instances,
+                       qe::Color clear) {
   using namespace qe::gl;
   BindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target_));
   Viewport(0, 0, width_, height_);
@@ -99,7 +100,8 @@ void RenderFloor::draw(const qe::Mat4& view_proj, const std::vector<FloorInstanc
   UniformMatrix4fv(view_proj_, 1, GL_FALSE, &view_proj[0][0]);
   BindVertexArray(vao_);
   BindBuffer(GL_ARRAY_BUFFER, instances_);
-  BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(FloorInstance)), instances.data(), GL_STREAM_DRAW);
+  BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(FloorInstance)), instances.data(),
+             GL_STREAM_DRAW);
   DrawElementsInstanced(GL_TRIANGLES, index_count_, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size()));
   BindVertexArray(0);
 }

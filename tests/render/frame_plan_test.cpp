@@ -24,15 +24,15 @@ TEST(FramePlan, GroupsByMeshAndLookAndCountsWhatWouldBeDrawn) {
   auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});
   for (int i = 0; i < 10; ++i)  // colours differ per instance: still one draw
     rw.mesh_object("cube", Vec3(float(i - 5) * 0.5f, 0, 10), Color(float(i) / 10, 0, 0, 1));
-  rw.mesh_object("cube", Vec3(-4.5f, 0, 10));                       // outside the view, to the left
+  rw.mesh_object("cube", Vec3(-4.5f, 0, 10));  // outside the view, to the left
   for (int i = 0; i < 3; ++i) rw.mesh_object("sphere", Vec3(float(i), 1, 12));
   rw.mesh_object("sphere", Vec3(0, 2, 12))->get_component<MeshRenderer>()->material().main_texture = tex;
   rw.mesh_object("cube", Vec3(0, 0, 8), Color(1), "Unlit");
-  rw.mesh_object("cube", Vec3(0, 0, 9))->set_active(false);        // hidden
-  rw.mesh_object("cube", Vec3(0, 0, -10));                          // behind the camera
+  rw.mesh_object("cube", Vec3(0, 0, 9))->set_active(false);  // hidden
+  rw.mesh_object("cube", Vec3(0, 0, -10));                   // behind the camera
   GameObject* parent = rw.world->create_object("parent");
   rw.mesh_object("cube", Vec3(0, 0, 10))->set_parent(parent);
-  parent->set_active(false);                                        // hidden with its parent
+  parent->set_active(false);  // hidden with its parent
   rw.renderer->ui_draw_list().quads.push_back(ui_quad({0, 0}, {10, 10}, Color(1)));
   rw.world->frame(1.0f / 60.0f);
 
@@ -59,7 +59,8 @@ TEST(FramePlan, NoCameraDrawsOnlyTheUi) {
   rw.world->frame(1.0f / 60.0f);
   EXPECT_EQ(rw.renderer->stats().instances, 0);
   EXPECT_EQ(rw.renderer->stats().draw_calls, 1);
-  EXPECT_FALSE(rw.renderer->screenshot(test::temp_dir() / "null.png")) << "null mode has nothing to read back";
+  EXPECT_FALSE(rw.renderer->screenshot(test::temp_dir() / "null.png"))
+      << "null mode has nothing to read back";
 }
 
 TEST(FramePlan, TheFirstActiveCameraLeads) {

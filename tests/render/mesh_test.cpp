@@ -34,7 +34,8 @@ TEST_P(BuiltinMesh, IsAWellFormedFlatShadedShape) {
     const Vec3 face = glm::normalize(cross);
     // Flat shading: the three corners carry the face's own normal, and the winding agrees with it (the
     // renderer culls by winding).
-    for (const MeshVertex* x : {&a, &b, &c}) EXPECT_GT(glm::dot(face, x->normal), 0.999f) << "triangle " << t / 3;
+    for (const MeshVertex* x : {&a, &b, &c})
+      EXPECT_GT(glm::dot(face, x->normal), 0.999f) << "triangle " << t / 3;
     if (!open) {
       const Vec3 centre = (a.position + b.position + c.position) / 3.0f;
       EXPECT_GT(glm::dot(centre - inside, face), 0.0f) << "triangle " << t / 3 << " faces inward";

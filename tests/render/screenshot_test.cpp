@@ -46,8 +46,8 @@ class Screenshot : public ::testing::Test {
   }
   static void expect_near(glm::ivec3 got, glm::ivec3 want, const char* what, int tol = 3) {
     EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), tol)
-        << what << ": got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", " << want.g
-        << ", " << want.b << ")";
+        << what << ": got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
+        << want.g << ", " << want.b << ")";
   }
   std::unique_ptr<test::RenderWorld> rw;
 };
@@ -56,7 +56,9 @@ TEST_F(Screenshot, UnlitCubeInFrontOfTheCameraOverTheClearColour) {
   rw->camera(Vec3(0), Color(1.0f, 0.5f, 0.0f, 1));
   rw->mesh_object("cube", Vec3(0, 0, 3), Color(0.2f, 0.6f, 1.0f, 1), "Unlit");
   // A smaller cube to the right: +x must be on the right of the picture.
-  rw->mesh_object("cube", Vec3(1.2f, 0, 6), Color(0, 1, 0, 1), "Unlit")->transform().set_local_scale(Vec3(0.5f));
+  rw->mesh_object("cube", Vec3(1.2f, 0, 6), Color(0, 1, 0, 1), "Unlit")
+      ->transform()
+      .set_local_scale(Vec3(0.5f));
   const auto px = frame();
   expect_near(at(px, kW / 2, kH / 2), {51, 153, 255}, "the cube, mid-screen");
   expect_near(at(px, 2, 2), {255, 128, 0}, "clear colour, top left");
@@ -73,7 +75,8 @@ TEST_F(Screenshot, UnlitCubeInFrontOfTheCameraOverTheClearColour) {
   ASSERT_TRUE(rw->renderer->screenshot(file));
   auto png = load_png_texture(file);
   ASSERT_EQ(png->width(), kW);
-  EXPECT_EQ(png->rgba()[size_t(((kH / 2) * kW + kW / 2) * 4) + 2], px[size_t(((kH / 2) * kW + kW / 2) * 4) + 2]);
+  EXPECT_EQ(png->rgba()[size_t(((kH / 2) * kW + kW / 2) * 4) + 2],
+            px[size_t(((kH / 2) * kW + kW / 2) * 4) + 2]);
 }
 
 TEST_F(Screenshot, LitFacesFacingTheSunAreBrighterAndFogReachesItsColour) {

@@ -37,7 +37,8 @@ TEST(TextureFile, BadFilesFallBackToTheMagentaCheckerWithAMessage) {
 TEST(TextureFile, WrittenPngsLoadBackPixelForPixel) {
   const int w = 3, h = 2;
   std::vector<uint8_t> px;
-  for (int i = 0; i < w * h; ++i) px.insert(px.end(), {uint8_t(i * 40), uint8_t(255 - i * 30), 7, uint8_t(100 + i)});
+  for (int i = 0; i < w * h; ++i)
+    px.insert(px.end(), {uint8_t(i * 40), uint8_t(255 - i * 30), 7, uint8_t(100 + i)});
   const auto file = test::temp_dir() / "sub" / "roundtrip.png";
   ASSERT_TRUE(write_png(file, w, h, px));
   auto t = load_png_texture(file);

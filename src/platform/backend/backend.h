@@ -1,7 +1,7 @@
 #pragma once
 // The platform under the game: a window (or none), a GL context (or none), input events and the OS services.
-// One backend per program, made before the world and destroyed after it (the renderer's GL objects belong to the
-// backend's context).
+// One backend per program, made before the world and destroyed after it (the renderer's GL objects belong to
+// the backend's context).
 //
 //   auto backend = qe::make_sdl_backend();            // or make_headless_backend(render_offscreen)
 //   if (!backend->init(config)) return 1;              // the reason is on stderr
@@ -21,11 +21,11 @@ class Os;
 struct BackendConfig {
   int width = 540, height = 960;  // window size in screen points (pixels for the headless backend)
   bool fullscreen = false;
-  bool vsync = true;              // tolerated where the driver cannot set it
+  bool vsync = true;  // tolerated where the driver cannot set it
   bool want_gl = true;
   std::string title = "Quillane";
-  int msaa_samples = 4;           // the window's multisampling; 0 for none (headless offscreen ignores it
-                                  // unless set explicitly with offscreen_msaa)
+  int msaa_samples = 4;  // the window's multisampling; 0 for none (headless offscreen ignores it
+                         // unless set explicitly with offscreen_msaa)
   int offscreen_msaa = 0;
 };
 

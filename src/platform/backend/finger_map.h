@@ -1,6 +1,6 @@
 #pragma once
-// Gives each pointer (a finger of a touch device, or the mouse) the small number the game sees: 0, 1, ... in the
-// order they went down, a lifted finger's number free for the next finger.
+// Gives each pointer (a finger of a touch device, or the mouse) the small number the game sees: 0, 1, ... in
+// the order they went down, a lifted finger's number free for the next finger.
 #include <cstdint>
 #include <vector>
 

@@ -24,7 +24,9 @@ Camera::Camera(const Camera& o)
       fog_start(o.fog_start),
       fog_end(o.fog_end) {}
 
-Camera::~Camera() { cameras().remove(live_index_); }
+Camera::~Camera() {
+  cameras().remove(live_index_);
+}
 
 void Camera::awake() {
   wake_order_ = ++g_wake_counter;

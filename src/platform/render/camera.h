@@ -16,7 +16,7 @@ class Camera : public Component {
   Camera(const Camera& o);
   ~Camera() override;
 
-  float fov = 60;       // vertical, degrees
+  float fov = 60;  // vertical, degrees
   float near_clip = 0.3f;
   float far_clip = 1000;
   Color clear_color{0.58f, 0.80f, 0.96f, 1};

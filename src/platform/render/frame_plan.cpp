@@ -12,7 +12,9 @@ namespace qe {
 
 namespace {
 
-Vec3 rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
+Vec3 rgb(const Color& c) {
+  return Vec3(c.r, c.g, c.b);
+}
 
 // The six planes (inside: dot(n, p) + d >= 0) of a view-projection matrix.
 void extract_frustum(const Mat4& m, Vec4 out[6]) {
@@ -91,12 +93,13 @@ void FramePlan::collect_meshes() {
     if (!sphere_visible(frustum_, centre, r->mesh->bounding_radius() * scale)) continue;
     const Material& mat = r->drawn_material();
     const Shader& sh = mat.effective_shader();
-    Item it{&sh, mat.main_texture.get(), r->mesh.get(), glm::dot(centre - scene.camera_position, camera_forward_),
-            uint32_t(scratch_.size())};
+    Item it{&sh, mat.main_texture.get(), r->mesh.get(),
+            glm::dot(centre - scene.camera_position, camera_forward_), uint32_t(scratch_.size())};
     scratch_.push_back({m, mat.color, Vec4(mat.texture_scale, mat.texture_offset)});
     (sh.transparent ? transparent_items_ : opaque_items_).push_back(it);
   }
-  // Opaque: by program, then texture, then mesh, so each run is one instanced draw with the fewest state changes.
+  // Opaque: by program, then texture, then mesh, so each run is one instanced draw with the fewest state
+  // changes.
   std::sort(opaque_items_.begin(), opaque_items_.end(), [](const Item& a, const Item& b) {
     if (a.shader->lit != b.shader->lit) return a.shader->lit;
     if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
@@ -155,7 +158,8 @@ void FramePlan::build_trails(double now) {
     corner(0, l0, r0, c0);
     for (size_t i = 1; i < pts.size(); ++i) {
       corner(i, l1, r1, c1);
-      trail_vertices.insert(trail_vertices.end(), {{l0, c0}, {r0, c0}, {r1, c1}, {l0, c0}, {r1, c1}, {l1, c1}});
+      trail_vertices.insert(trail_vertices.end(),
+                            {{l0, c0}, {r0, c0}, {r1, c1}, {l0, c0}, {r1, c1}, {l1, c1}});
       l0 = l1, r0 = r1, c0 = c1;
     }
   }
@@ -165,8 +169,9 @@ void FramePlan::build_ui(const UiDrawList& ui) {
   for (const UiQuad& q : ui.quads) {
     if (q.color.a <= 0) continue;
     const auto index = uint32_t(ui_vertices.size() / 4);
-    ui_vertices.insert(ui_vertices.end(), {{q.p0, q.uv0, q.color}, {q.p1, q.uv1, q.color}, {q.p2, q.uv2, q.color},
-                                           {q.p3, q.uv3, q.color}});
+    ui_vertices.insert(
+        ui_vertices.end(),
+        {{q.p0, q.uv0, q.color}, {q.p1, q.uv1, q.color}, {q.p2, q.uv2, q.color}, {q.p3, q.uv3, q.color}});
     if (!ui_batches.empty()) {
       UiBatch& last = ui_batches.back();
       if (last.texture == q.texture && last.alpha_only == q.alpha_only && last.clip == q.clip) {
@@ -179,7 +184,8 @@ void FramePlan::build_ui(const UiDrawList& ui) {
 }
 
 void FramePlan::count(RenderStats& s) const {
-  s.draw_calls = int(opaque.size() + transparent.size() + ui_batches.size()) + (trail_vertices.empty() ? 0 : 1);
+  s.draw_calls =
+      int(opaque.size() + transparent.size() + ui_batches.size()) + (trail_vertices.empty() ? 0 : 1);
   s.instances = int(instances.size());
   s.triangles = 0;
   for (const auto* list : {&opaque, &transparent})

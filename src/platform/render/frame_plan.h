@@ -69,7 +69,7 @@ class FramePlan {
   std::vector<MeshBatch> opaque, transparent;
   std::vector<TrailVertex> trail_vertices;  // triangle list
   int trail_count = 0;
-  std::vector<UiVertex> ui_vertices;        // four per quad
+  std::vector<UiVertex> ui_vertices;  // four per quad
   std::vector<UiBatch> ui_batches;
   int width = 0, height = 0;
 

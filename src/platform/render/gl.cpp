@@ -17,11 +17,11 @@ bool g_gles = false;
 bool load(GetProcFn get_proc) {
   g_loaded = false;
   bool ok = true;
-#define QE_GL_LOAD(type, name)                                                          \
-  name = reinterpret_cast<type>(get_proc("gl" #name));                                  \
-  if (!name && ok) {                                                                    \
+#define QE_GL_LOAD(type, name)                                                             \
+  name = reinterpret_cast<type>(get_proc("gl" #name));                                     \
+  if (!name && ok) {                                                                       \
     std::fprintf(stderr, "renderer: the GL context has no gl%s; drawing is off\n", #name); \
-    ok = false;                                                                         \
+    ok = false;                                                                            \
   }
   QE_GL_FUNCTIONS(QE_GL_LOAD)
 #undef QE_GL_LOAD
@@ -32,8 +32,12 @@ bool load(GetProcFn get_proc) {
   return true;
 }
 
-bool loaded() { return g_loaded; }
-bool is_gles() { return g_gles; }
+bool loaded() {
+  return g_loaded;
+}
+bool is_gles() {
+  return g_gles;
+}
 
 const char* shader_prefix() {
   return g_gles ? "#version 300 es\nprecision highp float;\nprecision mediump int;\n" : "#version 330 core\n";

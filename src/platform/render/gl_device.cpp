@@ -36,7 +36,8 @@ GLuint compile(GLenum kind, const std::string& src, const char* what) {
 GlDevice::GlDevice() : serial_(g_next_serial++) {
   gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_fbo_);
   using namespace shader_src;
-  mesh_[1][1] = build_program("lit textured mesh", kMeshVertex, kMeshFragment, "#define LIT 1\n#define TEXTURED 1\n");
+  mesh_[1][1] =
+      build_program("lit textured mesh", kMeshVertex, kMeshFragment, "#define LIT 1\n#define TEXTURED 1\n");
   mesh_[1][0] = build_program("lit mesh", kMeshVertex, kMeshFragment, "#define LIT 1\n");
   mesh_[0][1] = build_program("unlit textured mesh", kMeshVertex, kMeshFragment, "#define TEXTURED 1\n");
   mesh_[0][0] = build_program("unlit mesh", kMeshVertex, kMeshFragment, "");
@@ -86,7 +87,8 @@ GlDevice::GlDevice() : serial_(g_next_serial++) {
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
   gl::EnableVertexAttribArray(1);
-  gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
@@ -117,8 +119,8 @@ GlDevice::~GlDevice() {
   gl::DeleteBuffers(4, buffers);
   GLuint vaos[] = {trail_vao_, ui_vao_};
   gl::DeleteVertexArrays(2, vaos);
-  for (Program* p : {&mesh_[0][0], &mesh_[0][1], &mesh_[1][0], &mesh_[1][1], &trail_, &ui_plain_, &ui_textured_,
-                     &ui_alpha_})
+  for (Program* p : {&mesh_[0][0], &mesh_[0][1], &mesh_[1][0], &mesh_[1][1], &trail_, &ui_plain_,
+                     &ui_textured_, &ui_alpha_})
     if (p->id) gl::DeleteProgram(p->id);
 }
 
@@ -134,7 +136,8 @@ void GlDevice::free_released_textures() {
   released_.clear();
 }
 
-GlDevice::Program GlDevice::build_program(const char* name, const char* vs, const char* fs, const char* defines) {
+GlDevice::Program GlDevice::build_program(const char* name, const char* vs, const char* fs,
+                                          const char* defines) {
   Program p;
   const std::string prefix = std::string(gl::shader_prefix()) + defines;
   GLuint v = compile(GL_VERTEX_SHADER, prefix + vs, name);
@@ -182,8 +185,8 @@ const GlDevice::GpuMesh& GlDevice::gpu_mesh(const Mesh& m) {
   gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices().size() * sizeof(MeshVertex)), m.vertices().data(),
                  GL_STATIC_DRAW);
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices().size() * sizeof(uint32_t)), m.indices().data(),
-                 GL_STATIC_DRAW);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices().size() * sizeof(uint32_t)),
+                 m.indices().data(), GL_STATIC_DRAW);
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
   gl::EnableVertexAttribArray(1);
@@ -271,7 +274,8 @@ void GlDevice::draw_meshes(const std::vector<MeshBatch>& batches, const ScenePar
                             reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
     gl::VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                             reinterpret_cast<void*>(base + offsetof(InstanceData, uv_transform)));
-    gl::DrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.instance_count));
+    gl::DrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
+                              GLsizei(b.instance_count));
   }
 }
 
@@ -298,11 +302,12 @@ void GlDevice::draw_ui(const FramePlan& plan) {
     for (uint32_t q = 0; q < ui_index_quads_; ++q)
       for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_ibo_);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
+                   GL_STATIC_DRAW);
   }
   gl::BindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
-  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.ui_vertices.size() * sizeof(UiVertex)), plan.ui_vertices.data(),
-                 GL_STREAM_DRAW);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.ui_vertices.size() * sizeof(UiVertex)),
+                 plan.ui_vertices.data(), GL_STREAM_DRAW);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);

@@ -26,7 +26,8 @@ class GlDevice {
  private:
   struct Program {
     GLuint id = 0;
-    GLint view_proj = -1, camera = -1, light_dir = -1, light_color = -1, ambient = -1, fog_color = -1, fog = -1;
+    GLint view_proj = -1, camera = -1, light_dir = -1, light_color = -1, ambient = -1, fog_color = -1,
+          fog = -1;
     GLint screen = -1;
   };
   struct GpuMesh {

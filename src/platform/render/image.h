@@ -1,6 +1,6 @@
 #pragma once
-// Textures and sprites as the game and the UI see them: pixels kept on the CPU side, uploaded to the GPU by the
-// renderer when first drawn (so everything works with no GPU at all, in tests).
+// Textures and sprites as the game and the UI see them: pixels kept on the CPU side, uploaded to the GPU by
+// the renderer when first drawn (so everything works with no GPU at all, in tests).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,7 +10,8 @@
 
 namespace qe {
 
-// Set by the renderer: frees the GPU copy of a texture that is destroyed (owner: the renderer that uploaded it).
+// Set by the renderer: frees the GPU copy of a texture that is destroyed (owner: the renderer that uploaded
+// it).
 inline void (*texture_gpu_release)(uint64_t owner, uint32_t gpu_id) = nullptr;
 
 class Texture {
@@ -19,8 +20,13 @@ class Texture {
       : width_(width), height_(height), rgba_(std::move(rgba)), name_(std::move(name)) {}
   // A copy has the pixels but no GPU copy of its own yet.
   Texture(const Texture& o)
-      : repeat(o.repeat), linear(o.linear), mipmaps(o.mipmaps), width_(o.width_), height_(o.height_),
-        rgba_(o.rgba_), name_(o.name_) {}
+      : repeat(o.repeat),
+        linear(o.linear),
+        mipmaps(o.mipmaps),
+        width_(o.width_),
+        height_(o.height_),
+        rgba_(o.rgba_),
+        name_(o.name_) {}
   Texture& operator=(const Texture& o) {
     if (this != &o) {
       release_gpu();
@@ -43,8 +49,8 @@ class Texture {
     ++version_;
   }
   uint64_t version() const { return version_; }
-  bool repeat = true;   // wrap mode
-  bool linear = true;   // filtering
+  bool repeat = true;  // wrap mode
+  bool linear = true;  // filtering
   bool mipmaps = true;
   // The renderer's GPU-side handle (0: not uploaded yet). Owned by the renderer.
   mutable uint32_t gpu_id = 0;
@@ -65,8 +71,8 @@ class Texture {
 // A rectangle of a texture, in pixels of the texture (origin top left), with an optional nine-slice border.
 struct Sprite {
   std::shared_ptr<Texture> texture;
-  Vec4 rect{0, 0, 0, 0};      // x, y, w, h; w == 0 means the whole texture
-  Vec4 border{0, 0, 0, 0};    // left, top, right, bottom, in texture pixels, for nine-slice drawing
+  Vec4 rect{0, 0, 0, 0};    // x, y, w, h; w == 0 means the whole texture
+  Vec4 border{0, 0, 0, 0};  // left, top, right, bottom, in texture pixels, for nine-slice drawing
   std::string name;
 };
 

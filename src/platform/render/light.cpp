@@ -12,9 +12,12 @@ LiveList<Light>& lights() {
 uint64_t g_wake_counter = 0;
 }  // namespace
 
-Light::Light(const Light& o) : Component(o), color(o.color), intensity(o.intensity), ambient_color(o.ambient_color) {}
+Light::Light(const Light& o)
+    : Component(o), color(o.color), intensity(o.intensity), ambient_color(o.ambient_color) {}
 
-Light::~Light() { lights().remove(live_index_); }
+Light::~Light() {
+  lights().remove(live_index_);
+}
 
 void Light::awake() {
   wake_order_ = ++g_wake_counter;

@@ -1,6 +1,6 @@
 #pragma once
-// The scene's sun: light travels along its object's forward. The first active light is used; with none, a soft
-// default light from above and behind the camera is used.
+// The scene's sun: light travels along its object's forward. The first active light is used; with none, a
+// soft default light from above and behind the camera is used.
 #include <cstdint>
 
 #include "platform/core/types.h"

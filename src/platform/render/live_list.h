@@ -1,7 +1,7 @@
 #pragma once
-// The awake components of one type, for the renderer to walk without searching the scene. Components enlist at
-// awake and leave in their destructor (so a destroyed object's copy, a prototype or a world being torn down
-// never leaves a dangling entry). Removal swaps with the last entry: O(1), order not kept.
+// The awake components of one type, for the renderer to walk without searching the scene. Components enlist
+// at awake and leave in their destructor (so a destroyed object's copy, a prototype or a world being torn
+// down never leaves a dangling entry). Removal swaps with the last entry: O(1), order not kept.
 #include <cstdint>
 #include <vector>
 

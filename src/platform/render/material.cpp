@@ -8,8 +8,12 @@ namespace {
 std::atomic<size_t> g_live_materials{0};
 }
 
-Material::Material() { ++g_live_materials; }
-Material::Material(std::shared_ptr<Shader> s) : shader(std::move(s)) { ++g_live_materials; }
+Material::Material() {
+  ++g_live_materials;
+}
+Material::Material(std::shared_ptr<Shader> s) : shader(std::move(s)) {
+  ++g_live_materials;
+}
 Material::Material(const Material& o)
     : shader(o.shader),
       main_texture(o.main_texture),
@@ -18,7 +22,9 @@ Material::Material(const Material& o)
       color(o.color) {
   ++g_live_materials;
 }
-Material::~Material() { --g_live_materials; }
+Material::~Material() {
+  --g_live_materials;
+}
 
 const Shader& Material::effective_shader() const {
   if (shader) return *shader;
@@ -26,6 +32,8 @@ const Shader& Material::effective_shader() const {
   return *lit;
 }
 
-size_t Material::live_count() { return g_live_materials; }
+size_t Material::live_count() {
+  return g_live_materials;
+}
 
 }  // namespace qe

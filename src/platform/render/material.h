@@ -1,6 +1,6 @@
 #pragma once
-// A material: which shader, which texture, how the texture is placed, and the tint. A plain value: copying one
-// makes an independent material. The live count lets tests check that per-frame material changes allocate
+// A material: which shader, which texture, how the texture is placed, and the tint. A plain value: copying
+// one makes an independent material. The live count lets tests check that per-frame material changes allocate
 // nothing.
 #include <cstddef>
 #include <memory>
@@ -19,8 +19,8 @@ class Material {
   Material& operator=(const Material& o) = default;
   ~Material();
 
-  std::shared_ptr<Shader> shader;          // null: "Lit"
-  std::shared_ptr<Texture> main_texture;   // null: plain white
+  std::shared_ptr<Shader> shader;         // null: "Lit"
+  std::shared_ptr<Texture> main_texture;  // null: plain white
   Vec2 texture_offset{0, 0};
   Vec2 texture_scale{1, 1};
   Color color{1, 1, 1, 1};

@@ -13,7 +13,10 @@ std::atomic<uint64_t> g_next_mesh_id{1};
 }
 
 Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
-    : name_(std::move(name)), vertices_(std::move(vertices)), indices_(std::move(indices)), id_(g_next_mesh_id++) {
+    : name_(std::move(name)),
+      vertices_(std::move(vertices)),
+      indices_(std::move(indices)),
+      id_(g_next_mesh_id++) {
   for (const MeshVertex& v : vertices_) radius_ = std::max(radius_, glm::length(v.position));
 }
 
@@ -22,9 +25,9 @@ namespace {
 // Collects faces; each face gets its own vertices and its own normal (flat shading).
 class FaceBuilder {
  public:
-  // A planar convex polygon with its corners listed counter-clockwise as the game's left-handed view shows the
-  // face from outside (+x right, +y up, looking along +z). The triangles are stored the other way round, so that
-  // the right-handed cross product of their edges is the outward normal.
+  // A planar convex polygon with its corners listed counter-clockwise as the game's left-handed view shows
+  // the face from outside (+x right, +y up, looking along +z). The triangles are stored the other way round,
+  // so that the right-handed cross product of their edges is the outward normal.
   void polygon(std::initializer_list<Vec3> corners, std::initializer_list<Vec2> uvs) {
     polygon(std::vector<Vec3>(corners), std::vector<Vec2>(uvs));
   }
@@ -54,8 +57,8 @@ class FaceBuilder {
   std::vector<uint32_t> i_;
 };
 
-// The four corners of a face as seen from outside: bottom-left, bottom-right, top-right, top-left; texture v = 0
-// at the top.
+// The four corners of a face as seen from outside: bottom-left, bottom-right, top-right, top-left; texture v
+// = 0 at the top.
 void quad(FaceBuilder& b, Vec3 bl, Vec3 br, Vec3 tr, Vec3 tl) {
   b.polygon({bl, br, tr, tl}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
 }
@@ -88,11 +91,11 @@ std::shared_ptr<Mesh> make_quad() {
 std::shared_ptr<Mesh> make_ramp() {
   FaceBuilder b;
   const float h = 0.5f;
-  quad(b, {-h, -h, -h}, {h, -h, -h}, {h, h, h}, {-h, h, h});    // the slope
-  quad(b, {h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h});      // tall back face
-  quad(b, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h});  // bottom
-  b.polygon({{h, -h, -h}, {h, -h, h}, {h, h, h}}, {{0, 1}, {1, 1}, {1, 0}});      // +x side
-  b.polygon({{-h, -h, h}, {-h, -h, -h}, {-h, h, h}}, {{0, 1}, {1, 1}, {0, 0}});   // -x side
+  quad(b, {-h, -h, -h}, {h, -h, -h}, {h, h, h}, {-h, h, h});                     // the slope
+  quad(b, {h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h});                       // tall back face
+  quad(b, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h});                   // bottom
+  b.polygon({{h, -h, -h}, {h, -h, h}, {h, h, h}}, {{0, 1}, {1, 1}, {1, 0}});     // +x side
+  b.polygon({{-h, -h, h}, {-h, -h, -h}, {-h, h, h}}, {{0, 1}, {1, 1}, {0, 0}});  // -x side
   return b.build("ramp");
 }
 
@@ -107,8 +110,8 @@ std::shared_ptr<Mesh> make_pyramid() {
 }
 
 // A brilliant-style gem: a flat octagonal table on top, a crown of trapezoids down to the girdle, and a
-// pavilion of triangles down to a point. Alternate facets are turned half a step so the crown catches the light
-// in a pattern rather than in bands.
+// pavilion of triangles down to a point. Alternate facets are turned half a step so the crown catches the
+// light in a pattern rather than in bands.
 std::shared_ptr<Mesh> make_diamond() {
   FaceBuilder b;
   const int n = 8;
@@ -149,7 +152,8 @@ std::shared_ptr<Mesh> make_sphere_mesh(const std::string& name, int segments, in
   auto point = [&](int seg, int ring) {
     const float theta = glm::pi<float>() * float(ring) / float(rings);  // 0 at the top
     const float phi = glm::two_pi<float>() * float(seg) / float(segments);
-    return Vec3(r * std::sin(theta) * std::cos(phi), r * std::cos(theta), r * std::sin(theta) * std::sin(phi));
+    return Vec3(r * std::sin(theta) * std::cos(phi), r * std::cos(theta),
+                r * std::sin(theta) * std::sin(phi));
   };
   auto uv = [&](int seg, int ring) { return Vec2(float(seg) / float(segments), float(ring) / float(rings)); };
   for (int ring = 0; ring < rings; ++ring)
@@ -163,7 +167,8 @@ std::shared_ptr<Mesh> make_sphere_mesh(const std::string& name, int segments, in
       else if (ring == rings - 1)
         b.polygon({bb, a, d}, {uv(seg + 1, ring), uv(seg, ring), uv(seg, ring + 1)});
       else
-        b.polygon({bb, a, d, c}, {uv(seg + 1, ring), uv(seg, ring), uv(seg, ring + 1), uv(seg + 1, ring + 1)});
+        b.polygon({bb, a, d, c},
+                  {uv(seg + 1, ring), uv(seg, ring), uv(seg, ring + 1), uv(seg + 1, ring + 1)});
     }
   return b.build(name);
 }

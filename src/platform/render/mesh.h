@@ -1,12 +1,12 @@
 #pragma once
-// Meshes: flat-shaded triangle lists made in code. Every face has its own vertices, so each vertex carries its
-// face's normal and the shapes read as crisp low-poly facets under one directional light.
+// Meshes: flat-shaded triangle lists made in code. Every face has its own vertices, so each vertex carries
+// its face's normal and the shapes read as crisp low-poly facets under one directional light.
 //
 // Built-in shapes, all centred on the origin and fitting a unit box unless noted:
-//   "cube", "sphere" (unit diameter, 24 x 16), "plane" (unit, in x/z, facing +y), "quad" (unit, in x/y, facing
-//   -z: toward a camera looking along +z), "diamond" (a cut gem, table up), "ramp" (a wedge: flat bottom, rising
-//   toward +z, tall face at +z), "cylinder" (unit diameter and height, along y), "pyramid" (square base, apex
-//   up).
+//   "cube", "sphere" (unit diameter, 24 x 16), "plane" (unit, in x/z, facing +y), "quad" (unit, in x/y,
+//   facing -z: toward a camera looking along +z), "diamond" (a cut gem, table up), "ramp" (a wedge: flat
+//   bottom, rising toward +z, tall face at +z), "cylinder" (unit diameter and height, along y), "pyramid"
+//   (square base, apex up).
 // Texture coordinates have v = 0 at the top row of the image, as everywhere in the engine.
 #include <cstdint>
 #include <memory>

@@ -11,7 +11,9 @@ LiveList<MeshRenderer>& renderers() {
 }
 }  // namespace
 
-const std::vector<MeshRenderer*>& MeshRenderer::live() { return renderers().items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::live() {
+  return renderers().items();
+}
 
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
     : Component(o),
@@ -25,10 +27,16 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
       use_own_(o.use_own_),
       made_(o.made_) {}
 
-MeshRenderer::~MeshRenderer() { delist(); }
+MeshRenderer::~MeshRenderer() {
+  delist();
+}
 
-void MeshRenderer::enlist() { renderers().add(this, live_index_); }
-void MeshRenderer::delist() { renderers().remove(live_index_); }
+void MeshRenderer::enlist() {
+  renderers().add(this, live_index_);
+}
+void MeshRenderer::delist() {
+  renderers().remove(live_index_);
+}
 
 void MeshRenderer::awake() {
   // A copy of a live renderer (spawn_copy) keeps the material it was showing; otherwise build it from the
@@ -49,7 +57,9 @@ void MeshRenderer::awake() {
   enlist();
 }
 
-void MeshRenderer::on_destroy() { delist(); }
+void MeshRenderer::on_destroy() {
+  delist();
+}
 
 Material& MeshRenderer::material() {
   if (!use_own_ && shared_material) own_ = *shared_material;

@@ -2,8 +2,8 @@
 // Draws a mesh with a material at its object's transform while the object is active.
 //
 // Scene fields: "mesh" (asset name, required), "material" (asset name, optional: a material shared with other
-// renderers), and the shortcuts "shader", "texture", "color", "texture_scale": when any is given (or there is no
-// shared material) the renderer makes its own material from them at awake.
+// renderers), and the shortcuts "shader", "texture", "color", "texture_scale": when any is given (or there is
+// no shared material) the renderer makes its own material from them at awake.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,8 +32,8 @@ class MeshRenderer : public Component {
 
   // The renderer's own material: made once (a copy of the shared one, if any) and drawn from then on.
   Material& material();
-  // Resets the own material to a fresh one of `s` (no texture, offset 0, scale 1, white), draws it from now on
-  // and returns it. Meant to be called every frame: it reuses the same object, nothing is allocated.
+  // Resets the own material to a fresh one of `s` (no texture, offset 0, scale 1, white), draws it from now
+  // on and returns it. Meant to be called every frame: it reuses the same object, nothing is allocated.
   Material& renew_material(std::shared_ptr<Shader> s);
   // Draws `m` (shared with others) from now on; null goes back to the own material.
   void set_shared_material(std::shared_ptr<Material> m);

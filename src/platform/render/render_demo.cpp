@@ -1,5 +1,6 @@
-// quillane_render_demo [out.png] [width height]: builds a little run in code (a road of boxes, the ball and its
-// trail, obstacles, a jump pad, a diamond, fog, a few UI quads), renders it headless offscreen and writes a PNG.
+// quillane_render_demo [out.png] [width height]: builds a little run in code (a road of boxes, the ball and
+// its trail, obstacles, a jump pad, a diamond, fog, a few UI quads), renders it headless offscreen and writes
+// a PNG.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,8 @@ std::shared_ptr<qe::Texture> stripes(Color a, Color b, int n) {
   return std::make_shared<qe::Texture>(s, s, std::move(px), "stripes");
 }
 
-qe::GameObject* box(qe::World& w, const char* mesh, Vec3 pos, Vec3 scale, Color c, const char* shader = "Lit") {
+qe::GameObject* box(qe::World& w, const char* mesh, Vec3 pos, Vec3 scale, Color c,
+                    const char* shader = "Lit") {
   qe::GameObject* o = w.create_object(mesh);
   o->transform().set_position(pos);
   o->transform().set_local_scale(scale);
@@ -50,11 +52,11 @@ void add_ui(qe::UiDrawList& ui, int w, int h) {
     ui.quads.push_back(q);
   };
   const float fw = float(w), fh = float(h);
-  quad(0, fh - 90, fw, 90, {0.1f, 0.12f, 0.2f, 0.45f});             // the score bar
-  quad(20, fh - 70, 50, 50, {0.35f, 0.85f, 1.0f, 1});                // the diamond icon
+  quad(0, fh - 90, fw, 90, {0.1f, 0.12f, 0.2f, 0.45f});  // the score bar
+  quad(20, fh - 70, 50, 50, {0.35f, 0.85f, 1.0f, 1});    // the diamond icon
   for (int i = 0; i < 4; ++i) quad(85 + float(i) * 28, fh - 66, 22, 42, {1, 1, 1, 0.95f});  // digits
-  quad(fw - 80, fh - 75, 60, 60, {1, 1, 1, 0.85f});                  // pause button
-  quad(fw / 2 - 150, 60, 300, 90, {1.0f, 0.55f, 0.2f, 0.95f});       // a big button
+  quad(fw - 80, fh - 75, 60, 60, {1, 1, 1, 0.85f});                                         // pause button
+  quad(fw / 2 - 150, 60, 300, 90, {1.0f, 0.55f, 0.2f, 0.95f});                              // a big button
 }
 
 }  // namespace
@@ -85,7 +87,8 @@ int main(int argc, char** argv) {
     box(w, "cube", {4.25f, 0.25f, z}, {0.5f, 0.5f, 10}, {0.45f, 0.55f, 0.95f, 1});
   }
   // Obstacles.
-  const Color hot[] = {{1.0f, 0.35f, 0.4f, 1}, {1.0f, 0.75f, 0.2f, 1}, {0.55f, 0.9f, 0.4f, 1}, {0.75f, 0.45f, 1, 1}};
+  const Color hot[] = {
+      {1.0f, 0.35f, 0.4f, 1}, {1.0f, 0.75f, 0.2f, 1}, {0.55f, 0.9f, 0.4f, 1}, {0.75f, 0.45f, 1, 1}};
   for (int i = 0; i < 12; ++i) {
     const float x = float((i * 37) % 7) - 3.0f, z = 18.0f + float(i) * 9.0f;
     if (i % 3 == 2)
@@ -127,8 +130,8 @@ int main(int argc, char** argv) {
     w.frame(1.0f / 60.0f);
   }
   const qe::RenderStats s = renderer->stats();
-  std::printf("draw calls %d, instances %d, triangles %lld, trails %d, ui quads %d\n", s.draw_calls, s.instances,
-              static_cast<long long>(s.triangles), s.trails, s.ui_quads);
+  std::printf("draw calls %d, instances %d, triangles %lld, trails %d, ui quads %d\n", s.draw_calls,
+              s.instances, static_cast<long long>(s.triangles), s.trails, s.ui_quads);
   if (!renderer->screenshot(out)) return 1;
   std::printf("wrote %s\n", out.c_str());
   return 0;

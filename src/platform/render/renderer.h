@@ -6,8 +6,8 @@
 // ones back to front; trails; then the UI draw list on top (the UI fills it in its after-frame step; the
 // renderer clears it once drawn).
 //
-// Null mode (no GL context: tests, the headless game without --screenshot): everything runs, nothing is drawn,
-// and the statistics still count what would have been drawn.
+// Null mode (no GL context: tests, the headless game without --screenshot): everything runs, nothing is
+// drawn, and the statistics still count what would have been drawn.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,13 +19,13 @@
 namespace qe {
 
 struct RenderStats {
-  int draw_calls = 0;       // 3D batches, trails and UI batches of the last frame
-  int instances = 0;        // mesh instances drawn
-  int64_t triangles = 0;    // triangles of the 3D meshes and trails
+  int draw_calls = 0;     // 3D batches, trails and UI batches of the last frame
+  int instances = 0;      // mesh instances drawn
+  int64_t triangles = 0;  // triangles of the 3D meshes and trails
   int ui_quads = 0;
-  int trails = 0;           // trails with at least one segment
+  int trails = 0;  // trails with at least one segment
   size_t live_materials = 0;
-  uint64_t frames = 0;      // frames rendered so far
+  uint64_t frames = 0;  // frames rendered so far
 };
 
 class FramePlan;

@@ -1,6 +1,6 @@
 #pragma once
-// Shaders as the game names them. The renderer has one GLSL program per lighting model; a Shader asset picks the
-// model and whether the surface blends.
+// Shaders as the game names them. The renderer has one GLSL program per lighting model; a Shader asset picks
+// the model and whether the surface blends.
 //   "Lit":              texture x colour, one directional light + ambient, fog
 //   "Unlit":            texture x colour, fog
 //   "Transparent":      as Lit, alpha blended, drawn after the opaque objects, back to front

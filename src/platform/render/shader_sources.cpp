@@ -3,8 +3,8 @@
 namespace qe::shader_src {
 
 // Every face has its own vertices, so lighting each vertex with its face's normal lights the face exactly as
-// per-pixel lighting would (one directional light, no highlights): the fragment stage is left with the texture
-// and the fog, which matters most where pixels are expensive (phones, software GL).
+// per-pixel lighting would (one directional light, no highlights): the fragment stage is left with the
+// texture and the fog, which matters most where pixels are expensive (phones, software GL).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;

@@ -39,8 +39,8 @@ std::shared_ptr<Texture> load_png_texture(const std::filesystem::path& path) {
   stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
   if (!data || w <= 0 || h <= 0) {
     const char* why = stbi_failure_reason();
-    render_warn("texture '" + path.string() + "': cannot be read as an image (" + (why ? why : "unknown reason") +
-                "); showing the missing-texture checker");
+    render_warn("texture '" + path.string() + "': cannot be read as an image (" +
+                (why ? why : "unknown reason") + "); showing the missing-texture checker");
     if (data) stbi_image_free(data);
     return make_missing_texture(name);
   }

@@ -8,9 +8,9 @@
 
 namespace qe {
 
-// Loads a PNG (or any format stb_image reads) as an RGBA texture named after the file. A missing or broken file
-// gives a message naming the file and the reason, and a magenta and black checker texture, so the mistake shows
-// on screen and nothing stops.
+// Loads a PNG (or any format stb_image reads) as an RGBA texture named after the file. A missing or broken
+// file gives a message naming the file and the reason, and a magenta and black checker texture, so the
+// mistake shows on screen and nothing stops.
 std::shared_ptr<Texture> load_png_texture(const std::filesystem::path& path);
 // The texture shown for a missing image.
 std::shared_ptr<Texture> make_missing_texture(const std::string& name = "missing");

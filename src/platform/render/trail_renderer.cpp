@@ -16,7 +16,9 @@ LiveList<TrailRenderer>& trails() {
 constexpr size_t kMaxPoints = 256;
 }  // namespace
 
-const std::vector<TrailRenderer*>& TrailRenderer::live() { return trails().items(); }
+const std::vector<TrailRenderer*>& TrailRenderer::live() {
+  return trails().items();
+}
 
 TrailRenderer::TrailRenderer(const TrailRenderer& o)
     : Component(o),
@@ -26,7 +28,9 @@ TrailRenderer::TrailRenderer(const TrailRenderer& o)
       color(o.color),
       min_vertex_distance(o.min_vertex_distance) {}
 
-TrailRenderer::~TrailRenderer() { trails().remove(live_index_); }
+TrailRenderer::~TrailRenderer() {
+  trails().remove(live_index_);
+}
 
 void TrailRenderer::awake() {
   points_.reserve(64);

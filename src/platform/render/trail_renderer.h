@@ -1,8 +1,8 @@
 #pragma once
 // A ribbon behind a moving object. Each frame (late in the frame, after the object moved) the object's world
 // position is sampled; a point lives `time` seconds of game time, the ribbon narrows from start_width to
-// end_width and fades to transparent with age. While the object is hidden the trail neither emits nor keeps its
-// old points: it starts afresh when the object shows again.
+// end_width and fades to transparent with age. While the object is hidden the trail neither emits nor keeps
+// its old points: it starts afresh when the object shows again.
 #include <cstdint>
 #include <vector>
 

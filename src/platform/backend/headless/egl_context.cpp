@@ -11,7 +11,9 @@ namespace qe {
 
 namespace {
 
-void* get_proc(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+void* get_proc(const char* name) {
+  return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
 
 EGLDisplay open_display() {
   auto get_platform_display =
@@ -27,7 +29,9 @@ EGLDisplay open_display() {
 
 }  // namespace
 
-EglContext::~EglContext() { close(); }
+EglContext::~EglContext() {
+  close();
+}
 
 bool EglContext::open(int width, int height, int samples) {
   EGLDisplay d = open_display();
@@ -41,10 +45,25 @@ bool EglContext::open(int width, int height, int samples) {
     close();
     return false;
   }
-  const EGLint want_pbuffer[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                 EGL_DEPTH_SIZE, 24, EGL_SAMPLE_BUFFERS, samples > 0 ? 1 : 0,
-                                 EGL_SAMPLES, samples > 0 ? samples : 0, EGL_NONE};
+  const EGLint want_pbuffer[] = {EGL_SURFACE_TYPE,
+                                 EGL_PBUFFER_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_ALPHA_SIZE,
+                                 8,
+                                 EGL_DEPTH_SIZE,
+                                 24,
+                                 EGL_SAMPLE_BUFFERS,
+                                 samples > 0 ? 1 : 0,
+                                 EGL_SAMPLES,
+                                 samples > 0 ? samples : 0,
+                                 EGL_NONE};
   const EGLint want_any[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint n = 0;
@@ -54,8 +73,13 @@ bool EglContext::open(int width, int height, int samples) {
     close();
     return false;
   }
-  const EGLint ctx_attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  const EGLint ctx_attribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                3,
+                                EGL_CONTEXT_MINOR_VERSION,
+                                3,
+                                EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                EGL_NONE};
   context_ = eglCreateContext(d, config, EGL_NO_CONTEXT, ctx_attribs);
   if (!context_) {
     std::fprintf(stderr, "headless: EGL cannot make an OpenGL 3.3 core context (error 0x%x)\n",

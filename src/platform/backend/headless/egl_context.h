@@ -1,8 +1,8 @@
 #pragma once
 // A GL context with no window system at all, straight through EGL (Mesa's surfaceless platform): the fallback
 // when SDL's offscreen driver is not available. Renders into a pbuffer, or into a framebuffer object of its
-// own where pbuffers are not offered; either way that framebuffer is bound when open() returns, which is where
-// the renderer draws.
+// own where pbuffers are not offered; either way that framebuffer is bound when open() returns, which is
+// where the renderer draws.
 #include <cstdint>
 
 namespace qe {

@@ -33,8 +33,8 @@ class SdlBackend : public Backend {
       SdlGlRequest r{c.title, c.width, c.height, flags, c.msaa_samples, c.vsync};
       if (!open_sdl_gl_window(r, gl_, "window")) return false;
     } else {
-      window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width, c.height,
-                                 flags);
+      window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width,
+                                 c.height, flags);
       if (!window_) {
         std::fprintf(stderr, "window: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -83,6 +83,8 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_sdl_backend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> make_sdl_backend() {
+  return std::make_unique<SdlBackend>();
+}
 
 }  // namespace qe

@@ -25,7 +25,8 @@ Vec2 SdlEvents::mouse_to_pixels(SDL_Window* window, int x, int y) const {
   SDL_GetWindowSize(window, &ww, &wh);
   const glm::ivec2 d = drawable(window);
   // Window points to drawable pixels (high-DPI), and the origin moved to the bottom left.
-  return {float(x) * float(d.x) / float(std::max(ww, 1)), float(d.y) - float(y) * float(d.y) / float(std::max(wh, 1))};
+  return {float(x) * float(d.x) / float(std::max(ww, 1)),
+          float(d.y) - float(y) * float(d.y) / float(std::max(wh, 1))};
 }
 
 Vec2 SdlEvents::finger_to_pixels(SDL_Window* window, float x, float y) const {
@@ -72,7 +73,8 @@ bool SdlEvents::handle(const SDL_Event& e, SDL_Window* window, Input& input) {
         }
       break;
     case SDL_KEYDOWN:
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE)) input.press_back();
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
+        input.press_back();
       break;
     case SDL_WINDOWEVENT: {
       const bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;

@@ -1,6 +1,6 @@
 #pragma once
-// Turns SDL events into the engine's input: fingers and the left mouse button as touches (pixels, origin at the
-// bottom left), Escape and Android's back key as the back key, window focus, and the quit request.
+// Turns SDL events into the engine's input: fingers and the left mouse button as touches (pixels, origin at
+// the bottom left), Escape and Android's back key as the back key, window focus, and the quit request.
 #include <SDL.h>
 
 #include "platform/backend/finger_map.h"

@@ -18,7 +18,8 @@ struct ContextKind {
 #if defined(__ANDROID__) || defined(QE_GLES)
 constexpr ContextKind kKinds[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
 #else
-constexpr ContextKind kKinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+constexpr ContextKind kKinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                                  {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
 #endif
 
 bool try_open(const SdlGlRequest& r, const ContextKind& k, int samples, SdlGlWindow& out) {

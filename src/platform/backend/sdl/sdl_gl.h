@@ -1,6 +1,6 @@
 #pragma once
-// Opens an SDL window with a GL context current on it and the renderer's GL table loaded. Shared by the window
-// backend and the headless one (which uses SDL's offscreen video driver).
+// Opens an SDL window with a GL context current on it and the renderer's GL table loaded. Shared by the
+// window backend and the headless one (which uses SDL's offscreen video driver).
 #include <SDL.h>
 
 #include <string>

@@ -17,12 +17,14 @@ void SdlOs::set_screen_sleep_timeout(int seconds) {
 
 void SdlOs::open_url(const std::string& url) {
   Os::open_url(url);
-  if (SDL_OpenURL(url.c_str()) != 0) std::fprintf(stderr, "os: cannot open %s: %s\n", url.c_str(), SDL_GetError());
+  if (SDL_OpenURL(url.c_str()) != 0)
+    std::fprintf(stderr, "os: cannot open %s: %s\n", url.c_str(), SDL_GetError());
 }
 
 void SdlOs::set_clipboard(const std::string& text) {
   Os::set_clipboard(text);
-  if (SDL_SetClipboardText(text.c_str()) != 0) std::fprintf(stderr, "os: clipboard not set: %s\n", SDL_GetError());
+  if (SDL_SetClipboardText(text.c_str()) != 0)
+    std::fprintf(stderr, "os: clipboard not set: %s\n", SDL_GetError());
 }
 
 std::string SdlOs::clipboard() const {
