@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -28,7 +29,7 @@ App::~App() {
 }
 
 bool App::wants_rendering() const {
-  if (!options_.headless) return true;
+  if (!options_.headless || options_.render) return true;
   if (!options_.screenshot.empty()) return true;
   if (options_.script.empty()) return false;
   // A script renders only when it takes screenshots.
@@ -42,13 +43,30 @@ bool App::wants_rendering() const {
   return false;
 }
 
+namespace {
+// QUILLANE_TIMING=1 prints how long each start-up step takes.
+struct StartupTimer {
+  bool on = std::getenv("QUILLANE_TIMING") != nullptr;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  void mark(const char* what) {
+    if (!on) return;
+    auto now = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "start-up: %-24s %6.1f ms\n", what, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  }
+};
+}  // namespace
+
 bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
+  StartupTimer timer;
+  std::future<GeneratedAssets> generated = generate_assets_async();
   qe::register_physics_types(registry_);
   qe::register_render_types(registry_);
   qe::register_ui_types(registry_);
   qe::register_audio_types(registry_);
   register_all_types(registry_);
   registry_.reset_statics();  // one App is one app start
+  timer.mark("types");
 
   // The window (or the offscreen surface) first: the renderer needs its GL context.
   const bool render = wants_rendering();
@@ -70,6 +88,7 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
     }
   }
 
+  timer.mark("window");
   world_ = std::make_unique<qe::World>(registry_);
   qe::World& w = *world_;
   w.log().set_verbose(options_.verbose);
@@ -92,12 +111,15 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
     }));
   }
 
+  timer.mark("preference store");
   w.add_subsystem(std::make_unique<qe::PhysicsWorld>());
   ui_ = w.add_subsystem(std::make_unique<qe::UiSystem>());
   audio_ = w.add_subsystem(qe::make_audio_system(!options_.headless));
   renderer_ = w.add_subsystem(std::make_unique<qe::Renderer>(backend_->has_gl()));
   qe::register_ui_assets(w.assets());
-  add_generated_assets(w.assets());
+  timer.mark("engine layers");
+  add_generated_assets(w.assets(), generated.get());
+  timer.mark("images and sounds");
 
   if (before_first_scene_) before_first_scene_(w);
   try {
@@ -106,6 +128,7 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
       return true;
     }
     w.load_scene_now(options_.first_scene);
+    timer.mark("first scene");
     if (w.active_scene_index() != options_.first_scene) {
       error = "there is no scene with the build index " + std::to_string(options_.first_scene);
       return false;
@@ -117,7 +140,10 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   return true;
 }
 
-void App::frame(float dt) { world_->frame(dt); }
+void App::frame(float dt) {
+  world_->frame(dt);
+  if (backend_ && backend_->has_gl() && options_.headless) backend_->present();
+}
 
 bool App::screenshot(const std::filesystem::path& png, std::string& error) {
   if (!renderer_ || !renderer_->has_gl()) {
@@ -193,6 +219,7 @@ int App::run_window() {
     backend_->present();
     if (w.os().quit_requested()) break;
     if (!bot && options_.seconds >= 0 && w.clock().time() >= options_.seconds) break;
+    if (options_.frames >= 0 && long(w.clock().frame_count()) >= options_.frames) break;
   }
   if (bot) bot->print_summary();
   return 0;
@@ -208,8 +235,11 @@ int App::run_headless() {
       frame(1.0f / 60.0f);
       bot.after_frame();
       if (w.os().quit_requested()) break;
+      if (options_.frames >= 0 && long(w.clock().frame_count()) >= options_.frames) break;
     }
     bot.print_summary();
+  } else if (options_.frames >= 0) {
+    for (long i = 0; i < options_.frames; ++i) frame(1.0f / 60.0f);
   } else {
     const double seconds = options_.seconds >= 0 ? options_.seconds : 10.0;
     w.run_seconds(float(seconds));

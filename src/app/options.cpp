@@ -18,6 +18,8 @@ usage: quillane [options]
   --demo               the headless demo: the bot plays a few runs and prints what happened
   --runs N             autoplay: stop after N runs
   --seconds S          stop after S seconds of game time
+  --frames N           stop after N frames
+  --render             with --headless: render every frame offscreen (as a window would)
   --prefs PATH         use this preference store file instead of the default one
   --seed N             seed the random generator (a reproducible run)
   --scene N            the first scene to load (default 0)
@@ -70,6 +72,8 @@ std::optional<AppOptions> parse_options(int argc, char** argv, std::string& erro
       o.autoplay = true;
     } else if (a == "--can-open-window") {
       o.can_open_window = true;
+    } else if (a == "--render") {
+      o.render = true;
     } else if (a == "--check-scenes") {
       o.check_scenes = true;
     } else if (a == "--size") {
@@ -86,7 +90,7 @@ std::optional<AppOptions> parse_options(int argc, char** argv, std::string& erro
       const char* v = value("a file or folder");
       if (!v) return std::nullopt;
       (a == "--screenshot" ? o.screenshot : a == "--script" ? o.script : a == "--prefs" ? o.prefs_path : o.data_dir) = v;
-    } else if (a == "--runs" || a == "--seed" || a == "--scene") {
+    } else if (a == "--runs" || a == "--seed" || a == "--scene" || a == "--frames") {
       const char* v = value("a whole number");
       if (!v) return std::nullopt;
       if (!parse_int(v, n) || n < 0) {
@@ -96,6 +100,7 @@ std::optional<AppOptions> parse_options(int argc, char** argv, std::string& erro
       if (a == "--runs") o.runs = int(n);
       if (a == "--seed") o.seed = uint64_t(n);
       if (a == "--scene") o.first_scene = int(n);
+      if (a == "--frames") o.frames = long(n);
     } else if (a == "--seconds") {
       const char* v = value("a number of seconds");
       if (!v) return std::nullopt;

@@ -20,6 +20,8 @@ struct AppOptions {
   std::string data_dir;         // where scenes/ lives
   std::optional<uint64_t> seed;
   int first_scene = 0;
+  long frames = -1;              // stop after this many frames
+  bool render = false;           // with --headless: render offscreen every frame
   bool can_open_window = false;  // only answer whether a window could be opened (exit code 0 = yes)
   bool check_scenes = false;     // load and check every scene and template file, then exit
   int width = 540, height = 960;
