@@ -95,7 +95,11 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   w.random().seed(options_.seed ? *options_.seed
                                 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
   w.set_data_dir(find_data_dir(options_.data_dir));
-  w.set_scene_catalogue(scene_catalogue());
+  std::vector<qe::SceneEntry> scenes = scene_catalogue();
+  for (auto& [index, file] : scene_files_)
+    for (auto& e : scenes)
+      if (e.index == index) e.file = file;
+  w.set_scene_catalogue(std::move(scenes));
   w.set_os(backend_->make_os());
   const glm::ivec2 size = backend_->drawable_size();
   w.input().set_screen_size(size.x > 0 ? size.x : options_.width, size.y > 0 ? size.y : options_.height);

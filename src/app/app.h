@@ -37,6 +37,8 @@ class App {
   // Runs between the registration of the types (statics at their initial values) and the first scene load:
   // tests set the state an app start would find.
   void set_before_first_scene(std::function<void(qe::World&)> fn) { before_first_scene_ = std::move(fn); }
+  // Loads another file for a build index (tests use small fixture scenes).
+  void set_scene_file(int index, std::string file) { scene_files_.emplace_back(index, std::move(file)); }
   // Runs as the options say; returns the process exit code.
   int run();
 
@@ -56,6 +58,7 @@ class App {
 
   bool wants_rendering() const;
   std::function<void(qe::World&)> before_first_scene_;
+  std::vector<std::pair<int, std::string>> scene_files_;
 
   AppOptions options_;
   qe::Registry registry_;

@@ -29,8 +29,15 @@ void Destroy_Object::lay_wall_pair(const std::array<float, 5>& right, const std:
   slots_.spawn(Left_Side, RandomWallLeft, "Left_Side", qe::Vec3(lxpos, left[size_t(RandomWallLeft)], Side));
 }
 
+// A part that leaves before its group (a row's block before the row's marker) goes on its own, taken out of the
+// group first: the group's own removal later in the same frame must not meet it a second time.
+void Destroy_Object::remove(qe::GameObject& o) {
+  if (o.parent()) o.set_parent(nullptr);
+  world().destroy(&o);
+}
+
 void Destroy_Object::recycle_road(qe::GameObject& piece) {
-  world().destroy(&piece);
+  remove(piece);
   roadSpwanpos += kRoadSpacing;
   slots_.spawn(Road, "Road", qe::Vec3(0, 0, roadSpwanpos));
   if (SecondLoop)
@@ -45,9 +52,9 @@ void Destroy_Object::on_trigger_exit(qe::Collider& other) {
     recycle_road(o);
   } else if (o.compare_tag("BigCube")) {
     opsticle::next_row_step({Opsticles, Jumper, Daimond, SmallCube, slots_});
-    world().destroy(&o);
+    remove(o);
   } else {
-    world().destroy(&o);
+    remove(o);
   }
 }
 

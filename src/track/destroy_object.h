@@ -49,6 +49,7 @@ class Destroy_Object : public qe::Component {
  private:
   void lay_wall_pair(const std::array<float, 5>& right, const std::array<float, 5>& left);
   void recycle_road(qe::GameObject& piece);
+  void remove(qe::GameObject& o);
 
   [[maybe_unused]] int WallsetChoise = 0;  // no step reads these two
   float roadSpwanpos = 620;

@@ -222,3 +222,29 @@ TEST_F(CrashTest, RestartTriggerFreezesTimeOnlyForTheBall) {
 
 }  // namespace
 }  // namespace quillane::testing
+
+#include "app/autoplay.h"
+
+namespace quillane::testing {
+namespace {
+
+// The real home scene with its real track, played by the bot through the real input and physics.
+TEST_F(CrashTest, TheBotPlaysARealRunToItsCrashAndRestarts) {
+  plain_road = false;
+  boot();
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  Autoplay bot(*app, 2, 240, quiet);
+  while (bot.before_frame()) {
+    app->frame(1.0f / 60.0f);
+    bot.after_frame();
+  }
+  std::fclose(quiet);
+  ASSERT_EQ(bot.runs().size(), 2u) << "the run ends in a crash, and the restart begins the next";
+  EXPECT_GT(bot.runs()[0].distance, 60.0f);
+  EXPECT_EQ(store->get_int("score", -9), bot.runs()[1].score);
+  EXPECT_GE(store->get_int("hscore", 0), std::max(bot.runs()[0].score, bot.runs()[1].score));
+  EXPECT_TRUE(w().find("Canvas/GameOver")->active_in_hierarchy());
+}
+
+}  // namespace
+}  // namespace quillane::testing

@@ -31,6 +31,9 @@ class GameTest : public ::testing::Test {
   std::shared_ptr<qe::PrefStore> store = qe::make_memory_store();
   std::unique_ptr<App> app;
 
+  // The home scene on a plain road with no obstacles, so that a ball can run for a while without crashing.
+  bool plain_road = true;
+
   // An app start. `before` runs with the statics at their initial values, before scene 0 loads.
   void boot(std::function<void(qe::World&)> before = {}, int scene = 0) {
     app.reset();
@@ -39,6 +42,7 @@ class GameTest : public ::testing::Test {
     o.seed = 1234;
     o.first_scene = scene;
     app = std::make_unique<App>(o);
+    if (plain_road) app->set_scene_file(0, "tests/game/fixtures/home_plain.json");
     if (before) app->set_before_first_scene(std::move(before));
     std::string error;
     ASSERT_TRUE(app->init(error, std::make_unique<SharedStore>(store))) << error;

@@ -353,3 +353,23 @@ TEST_F(RunTest, StartFadeStepsToTheTargetAndEnds) {
 
 }  // namespace
 }  // namespace quillane::testing
+
+namespace quillane::testing {
+namespace {
+
+TEST_F(RunTest, MenuScreenPlaysItsOwnClipAndFillsItsLabelsEvenWithSoundOff) {
+  struct Case { int best, gems, sound; };
+  for (Case c : {Case{0, 0, 0}, Case{12, 30, 1}}) {
+    store->set_int("hscore", c.best);
+    store->set_int("Daimond", c.gems);
+    store->set_int("Sound", c.sound);
+    boot({}, 3);
+    frames(1);
+    EXPECT_EQ(label(w(), "Canvas/Best"), std::to_string(c.best));
+    EXPECT_EQ(label(w(), "Canvas/Gems"), std::to_string(c.gems));
+    EXPECT_TRUE(source_playing(w(), "ShopMusic")) << "the sound setting is not consulted";
+  }
+}
+
+}  // namespace
+}  // namespace quillane::testing

@@ -2,6 +2,7 @@
 // real templates. Trigger exits are driven by calling the sweeper's component with a spawned object's collider.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "platform/physics/collider.h"

@@ -127,8 +127,9 @@ TEST_F(PhysicsTest, JumpVelocitiesAddToGravity) {
 TEST_F(PhysicsTest, HiddenAndDisabledCollidersTakeNoPart) {
   GameObject* road = box("Road", {0, 0, 0}, {10, 1, 10});
   GameObject* ball = sphere("Ball", {0, 1, 0}, 0.5f);
-  body(ball);
-  steps(60);
+  Rigidbody* rb = body(ball);
+  steps(360);
+  EXPECT_TRUE(rb->is_sleeping());
   EXPECT_EQ(phys->objects_in_bullet(), 2u);
   road->set_active(false);
   steps(1);
@@ -142,6 +143,41 @@ TEST_F(PhysicsTest, HiddenAndDisabledCollidersTakeNoPart) {
   road->get_component<BoxCollider>()->set_enabled(false);
   steps(60);
   EXPECT_LT(y(ball), 0.0f);
+}
+
+// A sliding hazard is a static collider moved through its Transform: it still meets a body asleep in its way.
+TEST_F(PhysicsTest, StaticColliderMovedIntoASleepingBodyWakesAndHitsIt) {
+  box("Road", {0, 0, 0}, {20, 1, 20});
+  GameObject* ball = sphere("Ball", {0, 1, 0}, 0.5f);
+  Rigidbody* rb = body(ball);
+  steps(360);
+  ASSERT_TRUE(rb->is_sleeping());
+  GameObject* hazard = box("Hazard", {-5, 1, 0}, {1, 1, 1});
+  push(hazard, {10, 0, 0});
+  steps(60);
+  EXPECT_EQ(count("hit Ball Hazard"), 1u);
+  EXPECT_GT(ball->transform().position().x, 0.5f) << "pushed along";
+}
+
+TEST_F(PhysicsTest, GravityAndDragFollowTheirLaws) {
+  EXPECT_EQ(phys->gravity(), Vec3(0, -9.81f, 0));
+  GameObject* resting = sphere("Resting", {0, 1, 0}, 0.5f);
+  box("Road", {0, 0, 0}, {10, 1, 10});
+  Rigidbody* sleeper = body(resting);
+  GameObject* free = sphere("Free", {20, 0, 0}, 0.5f);
+  Rigidbody* rb = body(free);
+  rb->drag = 2;
+  steps(360);
+  ASSERT_TRUE(sleeper->is_sleeping());
+  phys->set_gravity({0, 20, 0});  // up
+  rb->set_velocity({10, 0, 0});
+  const Vec3 v0 = rb->velocity();
+  steps(1);
+  const float dt = Clock::kFixedStep;
+  EXPECT_NEAR(rb->velocity().x, v0.x / (1 + 2 * dt), 1e-4f) << "drag: 1 / (1 + drag * step) each step";
+  sleeper->wake_up();
+  steps(60);
+  EXPECT_GT(y(resting), 1.5f) << "a body asleep when gravity changed falls the new way once awake";
 }
 
 TEST_F(PhysicsTest, NothingMovesWhileTimeIsStopped) {

@@ -90,6 +90,39 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A turned trigger is tested against its real shape, not its bounds: a diamond turned 45 degrees about y.
+TEST_F(PhysicsTest, TurnedTriggerUsesItsRealShape) {
+  GameObject* zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  zone->transform().set_euler({0, 45, 0});
+  box("InBounds", {1.2f, 0, 1.0f}, {0.2f, 0.2f, 0.2f});  // inside the bounds, outside the turned box
+  box("Inside", {0.6f, 0, 0.6f}, {0.2f, 0.2f, 0.2f});
+  sphere("Ball", {1.2f, 0, -1.0f}, 0.1f);  // same, a sphere
+  sphere("Near", {0, 0, 1.45f}, 0.1f);     // reaches into the corner at z = 1.414
+  GameObject* turned = box("Turned", {1.5f, 0, 0}, {0.2f, 0.2f, 0.2f});
+  turned->transform().set_euler({0, 45, 0});  // two turned boxes: the corner at x = 1.414 meets it
+  steps(1);
+  std::vector<std::string> seen;
+  for (auto& e : events)
+    if (e.rfind("enter Zone", 0) == 0) seen.push_back(e);
+  EXPECT_EQ(seen, (std::vector<std::string>{"enter Zone Inside", "enter Zone Near", "enter Zone Turned"}));
+}
+
+// The ball's pickup zone is a trigger below the ball's body: it meets a diamond in the very step it reaches it.
+TEST_F(PhysicsTest, TriggerOnAMovingBodyMeetsWhatItReachesInThatStep) {
+  GameObject* ball = sphere("Ball", {0, 0, 0}, 0.5f);
+  body(ball, 1, false)->set_velocity({0, 0, 60});  // half a unit a step
+  GameObject* pickup = sphere("Pickup", {0, 0, 0}, 1.0f, true);
+  pickup->set_parent(ball, false);
+  box("Gem", {0, 0, 10}, {0.2f, 0.2f, 0.2f}, true);
+  int step = 0;
+  while (count("enter Pickup Gem") == 0 && step < 100) {
+    steps(1);
+    ++step;
+  }
+  EXPECT_EQ(step, 18) << "the pickup reaches the gem when the ball is at z = 9";
+  EXPECT_EQ(count("enter Ball Gem"), 1u) << "the body's object hears it too";
+}
+
 TEST_F(PhysicsTest, ShownAgainInsideATriggerEntersAgain) {
   box("Zone", {0, 0, 0}, {4, 4, 4}, true);
   GameObject* inside = box("Mover", {0, 0, 0}, {1, 1, 1});

@@ -204,6 +204,22 @@ TEST_F(WorldTest, DestructionIsDeferredAndHandlesGoStale) {
   EXPECT_EQ(qe::ObjectRef(fresh).get(), fresh);
 }
 
+TEST_F(WorldTest, AChildDestroyedBeforeItsParentInOneFrameIsFreedOnce) {
+  w->load_scene_now(0);
+  w->frame(1.0f / 60.0f);
+  qe::ObjectRef child = w->find("B/Child");
+  qe::ObjectRef parent = w->find("B");
+  w->destroy(child.get());
+  w->destroy(parent.get());
+  w->frame(1.0f / 60.0f);
+  EXPECT_FALSE(child.alive());
+  EXPECT_FALSE(parent.alive());
+  EXPECT_EQ(w->find("B"), nullptr);
+  w->create_object("After");  // the freed slots are reused cleanly
+  w->create_object("After2");
+  w->frame(1.0f / 60.0f);
+}
+
 TEST_F(WorldTest, HiddenObjectsSkipTheirFrameWorkButKeepScheduledCalls) {
   w->load_scene_now(0);
   w->frame(1.0f / 60.0f);

@@ -88,8 +88,10 @@ struct qe::PhysicsWorld::Impl {
   void refresh_watch(const detail::ColliderProxy& p);
   void sync_body(detail::BodyProxy& b);
   void insert_collider(detail::ColliderProxy& p);
+  void insert_arriving();
   void withdraw_collider(detail::ColliderProxy& p);
   void place_collider(detail::ColliderProxy& p);
+  void follow_bodies();
   void rebuild_body(detail::BodyProxy& b);
   void withdraw_body(detail::BodyProxy& b);
   void teleport(detail::BodyProxy& b, uint64_t version);
@@ -119,7 +121,6 @@ struct qe::PhysicsWorld::Impl {
   uint32_t matrix[32];
   bool matrix_dirty = false;
   bool adopted = false;
-  bool delivering = false;
   uint64_t next_serial = 1;
   std::vector<detail::ColliderProxy*> colliders;
   std::vector<detail::ColliderWatch> watches;  // same order as `colliders`
@@ -130,5 +131,6 @@ struct qe::PhysicsWorld::Impl {
   std::vector<detail::ContactPair> touching;    // sorted: the pairs in touch after the last step
   std::vector<detail::ContactPair> sweep_hits;  // found by teleport sweeps since the last step
   std::vector<detail::ContactPair> candidates;
+  std::vector<detail::ColliderProxy*> arriving;  // to be inserted at the end of the collider scan
   std::vector<detail::ContactEvent> events;
 };

@@ -12,9 +12,6 @@ namespace {
 // Contact points closer than this count as touching. A pair already in touch stays so while Bullet keeps any
 // contact point for it (up to its breaking distance, 2 cm), so a resting body does not report again and again.
 constexpr btScalar kTouchSlop = 0.002f;
-}  // namespace
-
-namespace {
 
 bool compound_part(const ColliderProxy& p) { return p.owner && !p.trigger && p.owner->compound; }
 
@@ -140,12 +137,10 @@ void PhysicsWorld::Impl::diff_contacts() {
 }
 
 void PhysicsWorld::Impl::deliver_events() {
-  delivering = true;
   for (const ContactEvent& e : events) {
     deliver_to(*e.a, *e.b, e.kind);
     deliver_to(*e.b, *e.a, e.kind);
   }
-  delivering = false;
   events.clear();
 }
 

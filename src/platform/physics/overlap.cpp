@@ -21,8 +21,19 @@ bool box_sphere(const PlacedShape& box, const PlacedShape& s) {
   return d.length2() < s.radius * s.radius;
 }
 
-// The separating axis test for two oriented boxes: the 3 + 3 face normals and the 9 edge cross products.
+bool unrotated(const btMatrix3x3& m) {
+  return m[0][0] == 1 && m[1][1] == 1 && m[2][2] == 1 && m[0][1] == 0 && m[0][2] == 0 && m[1][2] == 0;
+}
+
+// The separating axis test for two oriented boxes: the 3 + 3 face normals and the 9 edge cross products. Road
+// pieces, walls and the sweeper are not rotated: two such boxes need only the three world axes.
 bool box_box(const PlacedShape& a, const PlacedShape& b) {
+  if (unrotated(a.pose.getBasis()) && unrotated(b.pose.getBasis())) {
+    const btVector3 d = b.pose.getOrigin() - a.pose.getOrigin();
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(d[i]) >= a.half[i] + b.half[i]) return false;
+    return true;
+  }
   const btMatrix3x3& ra = a.pose.getBasis();
   const btMatrix3x3 r = ra.transposeTimes(b.pose.getBasis());  // b's axes in a's frame
   const btVector3 t = (b.pose.getOrigin() - a.pose.getOrigin()) * ra;  // b's centre in a's frame

@@ -56,6 +56,7 @@ void PhysicsWorld::Impl::step(float dt) {
     broadphase.calculateOverlappingPairs(&dispatcher);
     dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), info, &dispatcher);
   }
+  follow_bodies();
   update_triggers();
   // Moves taken in from here on (during event delivery, say) belong to the next step.
   ++step_index;
@@ -71,7 +72,12 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 Vec3 PhysicsWorld::gravity() const { return to_vec(impl_->world.getGravity()); }
-void PhysicsWorld::set_gravity(const Vec3& g) { impl_->world.setGravity(to_bt(g)); }
+void PhysicsWorld::set_gravity(const Vec3& g) {
+  impl_->world.setGravity(to_bt(g));
+  // Bullet gives the new gravity only to awake bodies; sleeping ones would wake up with the old one.
+  for (BodyProxy* b : impl_->bodies)
+    if (b->body && b->gravity && !b->kinematic) b->body->setGravity(to_bt(g));
+}
 
 void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
   if (a < 0 || a >= layer::kCount || b < 0 || b >= layer::kCount) {

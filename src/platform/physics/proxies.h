@@ -46,7 +46,7 @@ struct ColliderProxy : Proxy {
   int layer = 0;
   bool trigger = false;
   float min_extent = 0;  // smallest half extent or radius, world units
-  btTransform local = btTransform::getIdentity();  // a part's pose in its body's frame
+  btTransform local = btTransform::getIdentity();  // pose in its body's frame (parts and attached triggers)
   bool reattach = false;  // a Rigidbody appeared above it: look for its body again
 
   // Static colliders and triggers are Bullet objects of their own; solid colliders of a body are its shape.

@@ -53,13 +53,14 @@ float bullet_damping(float drag) {
   return float(1.0 - std::pow(1.0 + double(drag) * Clock::kFixedStep, -1.0 / Clock::kFixedStep));
 }
 
-// True when nothing about the collider changed since it was last taken in.
+// GameObject::active_in_hierarchy, inlined for the scan of every collider.
 bool active_in_hierarchy(const GameObject* o) {
   for (; o; o = o->parent())
     if (!o->active_self()) return false;
   return true;
 }
 
+// True when nothing about the collider changed since it was last taken in.
 bool still(const ColliderWatch& w) {
   const Collider& c = *w.collider;
   if (c.destroyed() || !c.enabled() || !active_in_hierarchy(w.object)) return !w.in_world;
@@ -76,21 +77,39 @@ void PhysicsWorld::Impl::sync_in() {
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) {
+      // The component, its object's flags (after the names), the Transform's version (at its end) and the parent
+      // (just after it). A guess at the layout costs nothing if it is wrong.
       const ColliderWatch& ahead = watches[i + kAhead];
       const char* c = reinterpret_cast<const char*>(ahead.collider);
+      const char* o = reinterpret_cast<const char*>(ahead.object);
       const char* t = reinterpret_cast<const char*>(&ahead.object->transform());
       __builtin_prefetch(c);
       __builtin_prefetch(c + 64);
-      __builtin_prefetch(ahead.object);
-      __builtin_prefetch(t + sizeof(Transform) - 8);                           // the version
-      __builtin_prefetch(t + sizeof(Transform));                               // the parent
+      __builtin_prefetch(o + 64);
+      __builtin_prefetch(t + sizeof(Transform) - 8);
+      __builtin_prefetch(t + sizeof(Transform));
     }
     if (watches[i].version != 0 && still(watches[i])) continue;
     sync_collider(*colliders[i]);
     refresh_watch(*colliders[i]);
   }
+  insert_arriving();
   for (size_t i = 0; i < bodies.size(); ++i) sync_body(*bodies[i]);
   shapes.trim();
+}
+
+// Colliders made together usually lie in a row (a stretch of road): inserted in that order, the broadphase tree
+// degenerates into a list and each insertion walks all of it. A fixed shuffle keeps the tree shallow.
+void PhysicsWorld::Impl::insert_arriving() {
+  uint32_t x = 0x9e3779b9u;
+  for (size_t i = arriving.size(); i > 1; --i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    std::swap(arriving[i - 1], arriving[x % i]);
+  }
+  for (ColliderProxy* p : arriving) insert_collider(*p);
+  arriving.clear();
 }
 
 void PhysicsWorld::Impl::refresh_watch(const ColliderProxy& p) {
@@ -105,13 +124,13 @@ void PhysicsWorld::Impl::sync_collider(ColliderProxy& p) {
     return;
   }
   if (!p.in_world) {
-    insert_collider(p);
+    arriving.push_back(&p);
     return;
   }
   if (p.reattach || raw_dims(c) != p.f_dims || c.center != p.f_center || c.trigger != p.f_trigger ||
       c.layer != p.f_layer || (p.owner && p.owner->rb->destroyed())) {
     withdraw_collider(p);
-    insert_collider(p);
+    arriving.push_back(&p);
     return;
   }
   const uint64_t v = p.object->transform().version();
@@ -119,7 +138,7 @@ void PhysicsWorld::Impl::sync_collider(ColliderProxy& p) {
   p.version = v;
   if (p.object->transform().lossy_scale() != p.scale) {
     withdraw_collider(p);
-    insert_collider(p);
+    arriving.push_back(&p);
     return;
   }
   if (p.uses_own()) {
@@ -179,7 +198,9 @@ void PhysicsWorld::Impl::insert_collider(ColliderProxy& p) {
   p.own->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                            (p.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
   p.own->setUserIndex(p.trigger ? kFlagTrigger : 0);
-  p.own->setWorldTransform(collider_pose(p));
+  const btTransform pose = collider_pose(p);
+  p.own->setWorldTransform(pose);
+  if (p.owner) p.local = object_pose(*p.owner->object).inverse() * pose;
   p.own->forceActivationState(ISLAND_SLEEPING);
   world.addCollisionObject(p.own, group_of(p.layer), mask_of(p.layer));
   p.moved_step = step_index;
@@ -202,9 +223,25 @@ void PhysicsWorld::Impl::withdraw_collider(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::place_collider(ColliderProxy& p) {
-  p.own->setWorldTransform(collider_pose(p));
+  const btTransform pose = collider_pose(p);
+  p.own->setWorldTransform(pose);
   world.updateSingleAabb(p.own);
   p.moved_step = step_index;
+  if (p.owner) p.local = object_pose(*p.owner->object).inverse() * pose;
+}
+
+// Triggers on a dynamic body move with it as soon as the step has moved the body (not one step later, when the
+// Transform is taken in), so that the ball's pickup zone meets a diamond in the step it reaches it.
+void PhysicsWorld::Impl::follow_bodies() {
+  for (BodyProxy* b : bodies) {
+    if (!b->in_world || b->kinematic || !b->body->isActive()) continue;
+    for (ColliderProxy* p : b->attached) {
+      if (!p->trigger || !p->in_world) continue;
+      p->own->setWorldTransform(b->body->getWorldTransform() * p->local);
+      world.updateSingleAabb(p->own);
+      p->moved_step = step_index;
+    }
+  }
 }
 
 void PhysicsWorld::Impl::sync_body(BodyProxy& b) {
@@ -288,12 +325,11 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   b.body->setCollisionFlags(flags);
   b.body->setUserIndex(b.kinematic ? 0 : kFlagDynamic);
-  if (b.gravity) {
-    b.body->setFlags(b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-  } else {
-    b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    b.body->setGravity(btVector3(0, 0, 0));
-  }
+  // No gyroscopic term (engines of this kind leave it out; for spheres it is zero anyway).
+  int body_flags = b.body->getFlags() & ~(BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  if (!b.gravity) body_flags |= BT_DISABLE_WORLD_GRAVITY;
+  b.body->setFlags(body_flags);
+  if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));
   set_damping(b);
   // Bullet's own swept test for bodies flying fast on their velocity (the burst spheres).
   const bool ccd = !b.kinematic && !b.parts.empty();

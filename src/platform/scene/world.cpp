@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <unordered_set>
 
 #include "platform/prefs/pref_store.h"
 
@@ -353,12 +354,15 @@ void World::collect_destroyed() {
   std::vector<GameObject*> doomed = std::move(to_destroy_);
   to_destroy_.clear();
   // Destruction steps of whole objects.
+  // A child destroyed on its own and then with its parent in the same frame is listed once.
   std::vector<GameObject*> all;
+  std::unordered_set<GameObject*> seen;
   for (GameObject* o : doomed) {
     std::vector<GameObject*> stack{o};
     while (!stack.empty()) {
       GameObject* x = stack.back();
       stack.pop_back();
+      if (!seen.insert(x).second) continue;
       all.push_back(x);
       for (GameObject* ch : x->children_) stack.push_back(ch);
     }

@@ -1,0 +1,89 @@
+// Soak and frame-time benchmark: the real game, headless, played by the autoplay bot for a stretch of game time.
+// Reports simulated frames per second of CPU time, the median, 99th percentile and slowest frame, the frames of
+// the spawn bursts (the first fill, road recyclings, the crash burst) against the median, the live object count,
+// and resident memory after the first minute and at the end.
+//
+//   quillane_soak [game-seconds (default 600)] [seed]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/app.h"
+#include "app/autoplay.h"
+
+namespace {
+
+double resident_mib() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double game_seconds = argc > 1 ? std::atof(argv[1]) : 600;
+  quillane::AppOptions o;
+  o.headless = true;
+  o.seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7;
+  quillane::App app(o);
+  std::string error;
+  if (!app.init(error, qe::make_memory_store())) {
+    std::fprintf(stderr, "soak: %s\n", error.c_str());
+    return 1;
+  }
+  qe::World& w = app.world();
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  quillane::Autoplay bot(app, -1, game_seconds, quiet);
+
+  using clock = std::chrono::steady_clock;
+  std::vector<double> frame_ms;
+  std::vector<double> burst_ms;  // frames in which many objects appeared
+  frame_ms.reserve(size_t(game_seconds * 60) + 16);
+  double rss_minute = 0;
+  size_t max_objects = 0;
+  double cpu_total = 0;
+  size_t last_count = w.object_count();
+  while (bot.before_frame()) {
+    const auto t0 = clock::now();
+    app.frame(1.0f / 60.0f);
+    const double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+    bot.after_frame();
+    cpu_total += ms;
+    frame_ms.push_back(ms);
+    const size_t count = w.object_count();
+    if (count > last_count + 100) burst_ms.push_back(ms);
+    last_count = count;
+    max_objects = std::max(max_objects, count);
+    if (rss_minute == 0 && w.clock().time() >= 60) rss_minute = resident_mib();
+  }
+  const double median = percentile(frame_ms, 0.5);
+  std::printf("game time %.0f s, %zu frames, %zu runs\n", w.clock().time(), frame_ms.size(), bot.runs().size());
+  std::printf("simulated frames per second of CPU time: %.0f (%.3f ms a frame on average)\n",
+              double(frame_ms.size()) / (cpu_total / 1000.0), cpu_total / double(frame_ms.size()));
+  std::printf("frame median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n", median,
+              percentile(frame_ms, 0.99), percentile(frame_ms, 1.0));
+  std::printf("spawn-burst frames: %zu, slowest %.3f ms (%.2f x the median), median burst %.3f ms\n", burst_ms.size(),
+              percentile(burst_ms, 1.0), median > 0 ? percentile(burst_ms, 1.0) / median : 0.0,
+              percentile(burst_ms, 0.5));
+  std::printf("live objects now %zu, at most %zu\n", w.object_count(), max_objects);
+  std::printf("resident memory after the first minute %.2f MiB, at the end %.2f MiB (%+.2f MiB)\n", rss_minute,
+              resident_mib(), resident_mib() - rss_minute);
+  float best = 0;
+  for (auto& r : bot.runs()) best = std::max(best, r.distance);
+  std::printf("bot: best distance %.0f\n", best);
+  return 0;
+}
