@@ -100,9 +100,9 @@ TEST_F(PhysicsTest, BadFieldsAreReportedAndFallBack) {
   steps(240);
   const Log& log = world->log();
   EXPECT_TRUE(log.contains("physics: BoxCollider on 'Road': layer 40 is not in 0..31; using layer 0"));
-  EXPECT_TRUE(
-      log.contains("physics: BoxCollider on 'Road': size has a side that is not positive; using its length, at "
-                   "least 1 mm"));
+  EXPECT_TRUE(log.contains(
+      "physics: BoxCollider on 'Road': size has a side that is not positive; using its length, at "
+      "least 1 mm"));
   EXPECT_TRUE(log.contains("physics: Rigidbody on 'Ball': mass 0.000000 is not positive; using 0.001"));
   EXPECT_NEAR(y(ball), 1.0f, 0.02f) << "still lands on the road";
   (void)road;

@@ -80,15 +80,17 @@ TEST_P(TunnellingTest, BallDrivenThroughItsTransformNeverPassesAWallUnreported) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, TunnellingTest,
-                         ::testing::Values(WallCase{1, 110, 0}, WallCase{1, 110, 0.37f}, WallCase{1, 110, 0.71f},
-                                           WallCase{0.1f, 110, 0.2f}, WallCase{0.1f, 110, 0.6f},
+                         ::testing::Values(WallCase{1, 110, 0}, WallCase{1, 110, 0.37f},
+                                           WallCase{1, 110, 0.71f}, WallCase{0.1f, 110, 0.2f},
+                                           WallCase{0.1f, 110, 0.6f},
                                            // One step jumps 3.3 units: only the sweep sees these walls.
                                            WallCase{1, 400, 1.6f}, WallCase{0.05f, 400, 1.3f},
                                            WallCase{0.05f, 400, 2.0f}, WallCase{0.05f, 400, 2.9f}),
                          [](const auto& info) {
                            const WallCase& c = info.param;
                            return "Thick" + std::to_string(int(c.thickness * 100)) + "cm_At" +
-                                  std::to_string(int(c.speed)) + "_Offset" + std::to_string(int(c.offset * 100));
+                                  std::to_string(int(c.speed)) + "_Offset" +
+                                  std::to_string(int(c.offset * 100));
                          });
 
 TEST_F(PhysicsTest, TransformWritesMoveTheBodyAtOnceAndKeepItsVelocity) {

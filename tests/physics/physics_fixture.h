@@ -31,7 +31,9 @@ class Recorder : public Component {
 class Pusher : public Component {
  public:
   Vec3 speed{0};
-  void fixed_update() override { transform().set_position(transform().position() + speed * time().fixed_delta()); }
+  void fixed_update() override {
+    transform().set_position(transform().position() + speed * time().fixed_delta());
+  }
 };
 
 // Public: the tables of cases build their scenes through it.

@@ -64,11 +64,11 @@ TEST(ExplosionLaw, StrengthFallsLinearlyAndTheLoweredCentreLifts) {
   const float f = 50, r = 4, up = 0.4f;
   const Vec3 c(1, 2, 3);
   const std::vector<Case> cases = {
-      {c, Vec3(0, 50, 0)},                                      // at the centre: straight up
+      {c, Vec3(0, 50, 0)},                                          // at the centre: straight up
       {c + Vec3(2, 0, 0), glm::normalize(Vec3(2, up, 0)) * 25.0f},  // half way: half the force, lifted
-      {c + Vec3(0, -1, 0), Vec3(0, -37.5f, 0)},                // below the lowered centre: pushed down
+      {c + Vec3(0, -1, 0), Vec3(0, -37.5f, 0)},                     // below the lowered centre: pushed down
       {c + Vec3(0, 0, 3), glm::normalize(Vec3(0, up, 3)) * 12.5f},
-      {c + Vec3(0, 0, 4), Vec3(0)},                             // at the radius: nothing
+      {c + Vec3(0, 0, 4), Vec3(0)},  // at the radius: nothing
       {c + Vec3(5, 0, 0), Vec3(0)},
   };
   for (const Case& k : cases) {
@@ -78,27 +78,29 @@ TEST(ExplosionLaw, StrengthFallsLinearlyAndTheLoweredCentreLifts) {
   EXPECT_EQ(explosion_force(c + Vec3(1, 0, 0), f, c, 0, up), Vec3(0)) << "no radius, no push";
 }
 
-// Spheres far enough apart not to touch each other get exactly the law's velocity change: force / mass * step.
+// Spheres far enough apart not to touch each other get exactly the law's velocity change: force / mass *
+// step.
 TEST_F(PhysicsTest, ExplosionActsAsAForceOverOneStep) {
   const Vec3 centre(0, 1, 0);
   std::vector<Rigidbody*> bodies;
   for (int x = -1; x <= 1; ++x)
     for (int y = -1; y <= 1; ++y)
-      for (int z = -1; z <= 1; ++z) bodies.push_back(body(sphere("Piece", centre + Vec3(x, y, z), 0.2f), 0.4f));
+      for (int z = -1; z <= 1; ++z)
+        bodies.push_back(body(sphere("Piece", centre + Vec3(x, y, z), 0.2f), 0.4f));
   for (Rigidbody* b : bodies) b->add_explosion_force(50, centre, 4, 0.4f);
   steps(1);
   for (Rigidbody* b : bodies) {
     const Vec3 p = b->transform().position() - b->velocity() * Clock::kFixedStep;
-    const Vec3 expected = explosion_force(p, 50, centre, 4, 0.4f) / 0.4f * Clock::kFixedStep + Vec3(0, -9.81f, 0) *
-                                                                                                   Clock::kFixedStep;
+    const Vec3 expected = explosion_force(p, 50, centre, 4, 0.4f) / 0.4f * Clock::kFixedStep +
+                          Vec3(0, -9.81f, 0) * Clock::kFixedStep;
     EXPECT_NEAR(glm::length(b->velocity() - expected), 0, 1e-4f);
   }
 }
 
-// The crash: 125 spheres 0.4 across and of mass 0.4 are laid as a touching 5x5x5 grid around the ball and pushed
-// by an explosion of force 50, radius 4, upward 0.4, found by an overlap query in the same frame they were made.
-// Neighbours pushed at different speeds bump into each other, so each one is checked for direction, and the
-// whole burst for the total push.
+// The crash: 125 spheres 0.4 across and of mass 0.4 are laid as a touching 5x5x5 grid around the ball and
+// pushed by an explosion of force 50, radius 4, upward 0.4, found by an overlap query in the same frame they
+// were made. Neighbours pushed at different speeds bump into each other, so each one is checked for
+// direction, and the whole burst for the total push.
 TEST_F(PhysicsTest, ExplosionPushesTheBurstOutwardAndUpwardAndNothingBeyondItsRadius) {
   box("Road", {0, -1, 0}, {20, 1, 20});
   const Vec3 centre(0, 1, 0);
@@ -107,7 +109,8 @@ TEST_F(PhysicsTest, ExplosionPushesTheBurstOutwardAndUpwardAndNothingBeyondItsRa
   for (int x = 0; x < 5; ++x)
     for (int y = 0; y < 5; ++y)
       for (int z = 0; z < 5; ++z) {
-        GameObject* o = sphere("Piece", centre + size * Vec3(x - 2, y - 2, z - 2), 0.5f, false, layer::kBurst);
+        GameObject* o =
+            sphere("Piece", centre + size * Vec3(x - 2, y - 2, z - 2), 0.5f, false, layer::kBurst);
         o->transform().set_local_scale(Vec3(size));
         burst.push_back(body(o, size));
       }

@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Leaving{"Destroyed", [](GameObject&, GameObject& m) { m.world().destroy(&m); }},
         Leaving{"Hidden", [](GameObject&, GameObject& m) { m.set_active(false); }},
-        Leaving{"ColliderDisabled", [](GameObject&, GameObject& m) { m.get_component<SphereCollider>()->set_enabled(false); }},
+        Leaving{"ColliderDisabled",
+                [](GameObject&, GameObject& m) { m.get_component<SphereCollider>()->set_enabled(false); }},
         Leaving{"ColliderDestroyed",
                 [](GameObject&, GameObject& m) { m.world().destroy(m.get_component<SphereCollider>()); }},
         Leaving{"TriggerDestroyed", [](GameObject& z, GameObject&) { z.world().destroy(&z); }},
@@ -107,7 +108,8 @@ TEST_F(PhysicsTest, TurnedTriggerUsesItsRealShape) {
   EXPECT_EQ(seen, (std::vector<std::string>{"enter Zone Inside", "enter Zone Near", "enter Zone Turned"}));
 }
 
-// The ball's pickup zone is a trigger below the ball's body: it meets a diamond in the very step it reaches it.
+// The ball's pickup zone is a trigger below the ball's body: it meets a diamond in the very step it reaches
+// it.
 TEST_F(PhysicsTest, TriggerOnAMovingBodyMeetsWhatItReachesInThatStep) {
   GameObject* ball = sphere("Ball", {0, 0, 0}, 0.5f);
   body(ball, 1, false)->set_velocity({0, 0, 60});  // half a unit a step
@@ -121,6 +123,36 @@ TEST_F(PhysicsTest, TriggerOnAMovingBodyMeetsWhatItReachesInThatStep) {
   }
   EXPECT_EQ(step, 18) << "the pickup reaches the gem when the ball is at z = 9";
   EXPECT_EQ(count("enter Ball Gem"), 1u) << "the body's object hears it too";
+}
+
+// Destroys what enters its object's trigger, or its own object, as the game's pickups and hazards do.
+class Eater : public Component {
+ public:
+  bool self = false;
+  void on_trigger_enter(Collider& c) override { world().destroy(self ? &game_object() : &c.game_object()); }
+};
+
+TEST_F(PhysicsTest, AnObjectDestroyedByAHandlerHearsNothingMoreAndTakesNoFurtherPart) {
+  reg.add<Eater>("Eater");
+  GameObject* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+  zone->add_component<Eater>();
+  GameObject* gem = box("Gem", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+  gem->add_component<SphereCollider>()->radius = 0.3f;  // a second collider inside the zone
+  box("Other", {1, 0, 0}, {0.5f, 0.5f, 0.5f});
+  steps(3);
+  EXPECT_EQ(events, (std::vector<std::string>{"enter Zone Gem", "enter Zone Other"}))
+      << "the gem hears nothing, and its second collider is not reported";
+}
+
+TEST_F(PhysicsTest, AHandlerDestroyingItsOwnObjectStillLetsTheOtherSideHear) {
+  reg.add<Eater>("Eater");
+  GameObject* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+  zone->add_component<Eater>()->self = true;
+  box("Mover", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+  box("Late", {1, 0, 0}, {0.5f, 0.5f, 0.5f});
+  steps(3);
+  EXPECT_EQ(events, (std::vector<std::string>{"enter Zone Mover", "enter Mover Zone"}))
+      << "the zone is gone before its pair with Late is delivered";
 }
 
 TEST_F(PhysicsTest, ShownAgainInsideATriggerEntersAgain) {

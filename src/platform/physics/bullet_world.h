@@ -19,12 +19,14 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
-// Which kept pairs get Bullet's narrowphase this step. Pairs with a trigger never do (TriggerPairs tests them).
-// Pairs with a dynamic body follow Bullet's sleeping rules, and a static collider moved into a sleeping body
-// wakes it. Two non-dynamic solids only meet when one of them was moved through its Transform this step.
+// Which kept pairs get Bullet's narrowphase this step. Pairs with a trigger never do (TriggerPairs tests
+// them). Pairs with a dynamic body follow Bullet's sleeping rules, and a static collider moved into a
+// sleeping body wakes it. Two non-dynamic solids only meet when one of them was moved through its Transform
+// this step.
 class Dispatcher : public btCollisionDispatcher {
  public:
-  Dispatcher(btCollisionConfiguration* config, const uint64_t& step) : btCollisionDispatcher(config), step_(step) {}
+  Dispatcher(btCollisionConfiguration* config, const uint64_t& step)
+      : btCollisionDispatcher(config), step_(step) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 
  private:
@@ -114,7 +116,8 @@ struct qe::PhysicsWorld::Impl {
   detail::Dispatcher dispatcher{&config, step_index};
   btDbvtBroadphase broadphase;
   detail::PairFilter filter;
-  detail::TriggerPairs trigger_pairs;  // told by the pair cache while the world removes objects, so it outlives it
+  detail::TriggerPairs
+      trigger_pairs;  // told by the pair cache while the world removes objects, so it outlives it
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 

@@ -1,8 +1,8 @@
 #pragma once
-// Colliders: the shapes the physics sees. A collider on an object with a Rigidbody (on the object itself or an
-// ancestor) is part of that body; a collider with no body is static. Static colliders may still be moved through
-// their Transform (sliding hazards, the sweeper behind the ball): the physics notices the move from the
-// Transform's version and moves the collider with it.
+// Colliders: the shapes the physics sees. A collider on an object with a Rigidbody (on the object itself or
+// an ancestor) is part of that body; a collider with no body is static. Static colliders may still be moved
+// through their Transform (sliding hazards, the sweeper behind the ball): the physics notices the move from
+// the Transform's version and moves the collider with it.
 //
 // Sizes are in the object's own units and scale with its world scale: a SphereCollider of radius 0.5 on an
 // object scaled 0.4 is 0.4 across. A collider takes part while it is enabled and its object is active in the
@@ -36,7 +36,8 @@ class Collider : public Component {
  protected:
   explicit Collider(Shape s) : shape_(s) {}
   // A copy has the fields and none of the physics state: it joins the physics on its own.
-  Collider(const Collider& o) : Component(o), center(o.center), trigger(o.trigger), layer(o.layer), shape_(o.shape_) {}
+  Collider(const Collider& o)
+      : Component(o), center(o.center), trigger(o.trigger), layer(o.layer), shape_(o.shape_) {}
 
  private:
   friend struct detail::ProxyAccess;

@@ -10,21 +10,25 @@ using namespace detail;
 
 namespace {
 // Contact points closer than this count as touching. A pair already in touch stays so while Bullet keeps any
-// contact point for it (up to its breaking distance, 2 cm), so a resting body does not report again and again.
+// contact point for it (up to its breaking distance, 2 cm), so a resting body does not report again and
+// again.
 constexpr btScalar kTouchSlop = 0.002f;
 
-bool compound_part(const ColliderProxy& p) { return p.owner && !p.trigger && p.owner->compound; }
+bool compound_part(const ColliderProxy& p) {
+  return p.owner && !p.trigger && p.owner->compound;
+}
 
 void bounds(const ColliderProxy& p, btVector3& lo, btVector3& hi) {
-  const btTransform t = p.uses_own() ? p.own->getWorldTransform() : p.owner->body->getWorldTransform() * p.local;
+  const btTransform t =
+      p.uses_own() ? p.own->getWorldTransform() : p.owner->body->getWorldTransform() * p.local;
   p.shape->getAabb(t, lo, hi);
 }
 
 }  // namespace
 
 // Bullet drops the contacts of a part of a multi-collider body as soon as the part's exact bounds stop
-// overlapping (a body that settles after landing lifts by a few millimetres): such a pair stays in touch while the
-// bounds are within the contact breaking distance.
+// overlapping (a body that settles after landing lifts by a few millimetres): such a pair stays in touch
+// while the bounds are within the contact breaking distance.
 bool PhysicsWorld::Impl::still_near(const ContactPair& t) const {
   if (t.trigger() || (!compound_part(*t.a) && !compound_part(*t.b))) return false;
   if (!t.a->in_world || !t.b->in_world || !t.a->shape || !t.b->shape) return false;
@@ -66,7 +70,8 @@ void PhysicsWorld::Impl::update_triggers() {
       const size_t n = std::min<size_t>(b->parts.size(), 64);
       for (size_t i = 0; i < n; ++i) {
         const ColliderProxy& part = *b->parts[i];
-        if (overlaps(zone, place(*part.shape, b->body->getWorldTransform() * part.local))) t.inside |= 1ull << i;
+        if (overlaps(zone, place(*part.shape, b->body->getWorldTransform() * part.local)))
+          t.inside |= 1ull << i;
       }
     } else if (overlaps(zone, place(*other->getCollisionShape(), other->getWorldTransform()))) {
       t.inside = 1;
@@ -74,7 +79,8 @@ void PhysicsWorld::Impl::update_triggers() {
   }
 }
 
-// Candidates from Bullet's contact manifolds, the trigger pairs and the teleport sweeps, sorted, one per pair.
+// Candidates from Bullet's contact manifolds, the trigger pairs and the teleport sweeps, sorted, one per
+// pair.
 void PhysicsWorld::Impl::collect_contacts() {
   candidates.clear();
   const int n = dispatcher.getNumManifolds();
@@ -94,7 +100,8 @@ void PhysicsWorld::Impl::collect_contacts() {
     ColliderProxy* zone = collider_of(a_trigger ? t.a : t.b, -1);
     const btCollisionObject* other = a_trigger ? t.b : t.a;
     for (uint64_t bits = t.inside; bits; bits &= bits - 1)
-      if (ColliderProxy* c = collider_of(other, __builtin_ctzll(bits))) candidates.push_back(make_pair(zone, c, true));
+      if (ColliderProxy* c = collider_of(other, __builtin_ctzll(bits)))
+        candidates.push_back(make_pair(zone, c, true));
   }
   candidates.insert(candidates.end(), sweep_hits.begin(), sweep_hits.end());
   sweep_hits.clear();
@@ -138,17 +145,19 @@ void PhysicsWorld::Impl::diff_contacts() {
 
 void PhysicsWorld::Impl::deliver_events() {
   for (const ContactEvent& e : events) {
+    // A collider destroyed by an earlier handler takes no further part (its object stops taking part at once).
+    if (e.a->dead || e.b->dead || e.a->collider->destroyed() || e.b->collider->destroyed()) continue;
     deliver_to(*e.a, *e.b, e.kind);
     deliver_to(*e.b, *e.a, e.kind);
   }
   events.clear();
 }
 
-// To the components of the collider's object, and of its body's object when that is another one. A destroyed
-// object stops taking part at once: once either collider is destroyed (by an earlier handler, say) the event is
-// dropped. Components that are destroyed, disabled or hidden hear nothing.
+// To the components of the collider's object, and of its body's object when that is another one. An object
+// destroyed meanwhile (by the other side's handler, say) and components that are destroyed, disabled or hidden
+// hear nothing.
 void PhysicsWorld::Impl::deliver_to(ColliderProxy& self, ColliderProxy& other, EventKind kind) {
-  if (self.dead || other.dead || self.collider->destroyed() || other.collider->destroyed()) return;
+  if (self.collider->destroyed()) return;
   GameObject* targets[2] = {self.object, nullptr};
   if (self.owner && self.owner->object != self.object) targets[1] = self.owner->object;
   Collider& them = *other.collider;
@@ -160,9 +169,15 @@ void PhysicsWorld::Impl::deliver_to(ColliderProxy& self, ColliderProxy& other, E
       Component* c = comps[i].get();
       if (c->destroyed() || !c->active_and_enabled()) continue;
       switch (kind) {
-        case EventKind::CollisionEnter: c->on_collision_enter(Collision{&them, &them.game_object()}); break;
-        case EventKind::TriggerEnter: c->on_trigger_enter(them); break;
-        case EventKind::TriggerExit: c->on_trigger_exit(them); break;
+        case EventKind::CollisionEnter:
+          c->on_collision_enter(Collision{&them, &them.game_object()});
+          break;
+        case EventKind::TriggerEnter:
+          c->on_trigger_enter(them);
+          break;
+        case EventKind::TriggerExit:
+          c->on_trigger_exit(them);
+          break;
       }
     }
   }

@@ -137,8 +137,8 @@ void PhysicsWorld::Impl::mark_left(Proxy& p) {
   left.push_back(&p);
 }
 
-// Drops the pairs of colliders that left, with no events. A body that rested on a solid collider that left wakes
-// up, so that it falls instead of hanging in the air.
+// Drops the pairs of colliders that left, with no events. A body that rested on a solid collider that left
+// wakes up, so that it falls instead of hanging in the air.
 void PhysicsWorld::Impl::forget_left() {
   if (left.empty()) return;
   auto gone = [](const ContactPair& t) { return t.a->left || t.b->left; };

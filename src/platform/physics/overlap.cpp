@@ -35,7 +35,7 @@ bool box_box(const PlacedShape& a, const PlacedShape& b) {
     return true;
   }
   const btMatrix3x3& ra = a.pose.getBasis();
-  const btMatrix3x3 r = ra.transposeTimes(b.pose.getBasis());  // b's axes in a's frame
+  const btMatrix3x3 r = ra.transposeTimes(b.pose.getBasis());          // b's axes in a's frame
   const btVector3 t = (b.pose.getOrigin() - a.pose.getOrigin()) * ra;  // b's centre in a's frame
   constexpr btScalar eps = 1e-6f;  // keeps near-parallel edges from making a zero axis look separating
   btScalar ar[3][3];

@@ -1,6 +1,7 @@
 #pragma once
-// Internal: exact overlap of two box or sphere shapes placed in the world. Triggers use it instead of Bullet's
-// contact manifolds: a trigger only needs "inside or not", and this costs a few dozen instructions per pair.
+// Internal: exact overlap of two box or sphere shapes placed in the world. Triggers use it instead of
+// Bullet's contact manifolds: a trigger only needs "inside or not", and this costs a few dozen instructions
+// per pair.
 #include <btBulletDynamicsCommon.h>
 
 namespace qe::detail {

@@ -20,8 +20,8 @@ PhysicsWorld::Impl::Impl() {
   ignore(layer::kSweeper, layer::kBurst);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&trigger_pairs);
-  // Static colliders are kept asleep so that Bullet does not refresh their bounds every step; the sync refreshes
-  // the ones that moved.
+  // Static colliders are kept asleep so that Bullet does not refresh their bounds every step; the sync
+  // refreshes the ones that moved.
   world.setForceUpdateAllAabbs(false);
   world.setGravity(btVector3(0, -9.81f, 0));
 }
@@ -43,8 +43,8 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::step(float dt) {
   if (!adopted) adopt_existing();
   sync_in();
-  // Colliders that left (hidden, disabled, destroyed) are forgotten before the contacts are compared: they leave
-  // their triggers with no exit event.
+  // Colliders that left (hidden, disabled, destroyed) are forgotten before the contacts are compared: they
+  // leave their triggers with no exit event.
   forget_left();
   if (bodies_in_world > 0) {
     world.stepSimulation(dt, 0, dt);
@@ -71,7 +71,9 @@ void PhysicsWorld::Impl::step(float dt) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-Vec3 PhysicsWorld::gravity() const { return to_vec(impl_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+  return to_vec(impl_->world.getGravity());
+}
 void PhysicsWorld::set_gravity(const Vec3& g) {
   impl_->world.setGravity(to_bt(g));
   // Bullet gives the new gravity only to awake bodies; sleeping ones would wake up with the old one.
@@ -82,7 +84,7 @@ void PhysicsWorld::set_gravity(const Vec3& g) {
 void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
   if (a < 0 || a >= layer::kCount || b < 0 || b >= layer::kCount) {
     warn("physics: set_layers_collide(" + std::to_string(a) + ", " + std::to_string(b) +
-        "): layers are 0..31; the matrix is unchanged");
+         "): layers are 0..31; the matrix is unchanged");
     return;
   }
   if (layers_collide(a, b) == collide) return;
@@ -102,11 +104,19 @@ bool PhysicsWorld::layers_collide(int a, int b) const {
   return impl_->matrix[a] & (1u << b);
 }
 
-void PhysicsWorld::step_physics(float dt) { impl_->step(dt); }
+void PhysicsWorld::step_physics(float dt) {
+  impl_->step(dt);
+}
 
-size_t PhysicsWorld::collider_count() const { return impl_->colliders.size(); }
-size_t PhysicsWorld::objects_in_bullet() const { return size_t(impl_->world.getNumCollisionObjects()); }
-size_t PhysicsWorld::touching_pairs() const { return impl_->touching.size(); }
+size_t PhysicsWorld::collider_count() const {
+  return impl_->colliders.size();
+}
+size_t PhysicsWorld::objects_in_bullet() const {
+  return size_t(impl_->world.getNumCollisionObjects());
+}
+size_t PhysicsWorld::touching_pairs() const {
+  return impl_->touching.size();
+}
 
 void PhysicsWorld::dump(Json& state) {
   Json p;

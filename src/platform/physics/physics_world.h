@@ -2,20 +2,24 @@
 // The physics subsystem: one Bullet world for the scene. The app adds it once:
 //   world.add_subsystem(std::make_unique<qe::PhysicsWorld>());
 // Each fixed step (1/120 s) it takes in what changed since the last step (Transform moves, objects shown or
-// hidden, colliders made or destroyed, field changes), runs one Bullet step of exactly that length, writes the
-// dynamic bodies back to their Transforms and then delivers the contact and trigger events. With time scale 0
-// the core runs no steps, and nothing moves.
+// hidden, colliders made or destroyed, field changes), runs one Bullet step of exactly that length, writes
+// the dynamic bodies back to their Transforms and then delivers the contact and trigger events. With time
+// scale 0 the core runs no steps, and nothing moves.
 //
-// Events go to the components of both colliders' objects, and also to the object of a collider's Rigidbody when
-// that is an ancestor (the ball hears what its pickup trigger meets). They go out after the step, ordered by the
-// creation order of the two colliders; a collider destroyed by an earlier handler takes no further part.
-//   on_collision_enter  once when two solid colliders start touching, not again while they stay in touch. A body
+// Events go to the components of both colliders' objects, and also to the object of a collider's Rigidbody
+// when that is an ancestor (the ball hears what its pickup trigger meets). They go out after the step,
+// ordered by the creation order of the two colliders; a collider destroyed by an earlier handler takes no
+// further part.
+//   on_collision_enter  once when two solid colliders start touching, not again while they stay in touch. A
+//   body
 //                       moved through its Transform is swept along the move, so a thin wall it jumps over in
 //                       one step still reports (the move itself is not stopped).
-//   on_trigger_enter    when a collider (solid or trigger) starts to overlap a trigger, whatever moves: a body,
-//                       a static collider or a trigger moved through its Transform. Overlap is exact: the shapes
-//                       share volume.
-//   on_trigger_exit     when it stops. A collider that is destroyed, hidden or disabled while inside a trigger
+//   on_trigger_enter    when a collider (solid or trigger) starts to overlap a trigger, whatever moves: a
+//   body,
+//                       a static collider or a trigger moved through its Transform. Overlap is exact: the
+//                       shapes share volume.
+//   on_trigger_exit     when it stops. A collider that is destroyed, hidden or disabled while inside a
+//   trigger
 //                       (or whose trigger is) leaves with no exit event; shown again, it enters again.
 #include <cstdint>
 #include <memory>
@@ -43,16 +47,17 @@ class PhysicsWorld : public Subsystem {
   void set_layers_collide(int a, int b, bool collide);
   bool layers_collide(int a, int b) const;
 
-  // Colliders (solid and triggers) whose shape touches the sphere, in creation order. Moves made since the last
-  // step count. A radius of 0 or less asks about a point.
+  // Colliders (solid and triggers) whose shape touches the sphere, in creation order. Moves made since the
+  // last step count. A radius of 0 or less asks about a point.
   std::vector<Collider*> overlap_sphere(const Vec3& centre, float radius, uint32_t layer_mask = kAllLayers);
 
   // An explosion at `centre`: the body's centre is pushed away from the centre lowered by `upward_modifier`
   // (so bodies beside it are lifted), with a strength falling linearly from `force` at the centre to 0 at
-  // `radius` (distance from the real centre to the body's centre; nothing at or beyond it, nothing for a radius
-  // of 0 or less). The push acts as a force over the next physics step: the velocity changes by
+  // `radius` (distance from the real centre to the body's centre; nothing at or beyond it, nothing for a
+  // radius of 0 or less). The push acts as a force over the next physics step: the velocity changes by
   // strength / mass * step length. Kinematic bodies are not pushed.
-  void add_explosion_force(Rigidbody& body, float force, const Vec3& centre, float radius, float upward_modifier);
+  void add_explosion_force(Rigidbody& body, float force, const Vec3& centre, float radius,
+                           float upward_modifier);
 
   void step_physics(float dt) override;
   void dump(Json& state) override;
@@ -71,7 +76,8 @@ class PhysicsWorld : public Subsystem {
 };
 
 // The force add_explosion_force applies to a body whose centre is at `body_centre` (zero beyond the radius).
-Vec3 explosion_force(const Vec3& body_centre, float force, const Vec3& centre, float radius, float upward_modifier);
+Vec3 explosion_force(const Vec3& body_centre, float force, const Vec3& centre, float radius,
+                     float upward_modifier);
 
 // The world's physics (asserts that the app added one).
 PhysicsWorld& physics();

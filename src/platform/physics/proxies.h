@@ -28,9 +28,9 @@ struct Proxy {
   BodyProxy* owner = nullptr;  // a body itself, or the body a collider is attached to
   size_t index = 0;            // position in the world's list
   bool is_body = false;
-  bool in_world = false;       // taking part (for a solid part of a body: part of its shape)
-  bool left = false;           // left the world since the contact list last forgot it
-  bool dead = false;           // the component is gone; freed once the contact list forgot it
+  bool in_world = false;  // taking part (for a solid part of a body: part of its shape)
+  bool left = false;      // left the world since the contact list last forgot it
+  bool dead = false;      // the component is gone; freed once the contact list forgot it
 };
 
 struct ColliderProxy : Proxy {
@@ -45,9 +45,9 @@ struct ColliderProxy : Proxy {
   Vec3 scale{1};
   int layer = 0;
   bool trigger = false;
-  float min_extent = 0;  // smallest half extent or radius, world units
+  float min_extent = 0;                            // smallest half extent or radius, world units
   btTransform local = btTransform::getIdentity();  // pose in its body's frame (parts and attached triggers)
-  bool reattach = false;  // a Rigidbody appeared above it: look for its body again
+  bool reattach = false;                           // a Rigidbody appeared above it: look for its body again
 
   // Static colliders and triggers are Bullet objects of their own; solid colliders of a body are its shape.
   bool uses_own() const { return !owner || trigger; }
@@ -56,10 +56,10 @@ struct ColliderProxy : Proxy {
 struct BodyProxy : Proxy {
   Rigidbody* rb = nullptr;
   btRigidBody* body = nullptr;
-  btCompoundShape* compound = nullptr;    // owned, when the shape is not a single centred part
-  std::vector<ColliderProxy*> attached;   // colliders attached to it (solid parts and triggers)
-  std::vector<ColliderProxy*> parts;      // solid ones, in compound child order
-  bool dirty = true;                      // parts or settings changed: rebuild before the next step
+  btCompoundShape* compound = nullptr;   // owned, when the shape is not a single centred part
+  std::vector<ColliderProxy*> attached;  // colliders attached to it (solid parts and triggers)
+  std::vector<ColliderProxy*> parts;     // solid ones, in compound child order
+  bool dirty = true;                     // parts or settings changed: rebuild before the next step
   // Settings as built.
   float mass = 0, drag = -1, angular_drag = -1;
   bool kinematic = false, gravity = true;
@@ -67,8 +67,8 @@ struct BodyProxy : Proxy {
   float min_extent = 0;
 };
 
-// What the sync reads of every collider every step, packed so that a scan of hundreds of still colliders touches
-// one sequential line each besides the component and its object. `version` 0 asks for a full look.
+// What the sync reads of every collider every step, packed so that a scan of hundreds of still colliders
+// touches one sequential line each besides the component and its object. `version` 0 asks for a full look.
 struct ColliderWatch {
   Collider* collider;
   GameObject* object;
@@ -90,6 +90,8 @@ struct ProxyAccess {
   static Vec3& pending_force(Rigidbody& r) { return r.force_; }
 };
 
-inline Proxy* proxy_of(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
+inline Proxy* proxy_of(const btCollisionObject* o) {
+  return static_cast<Proxy*>(o->getUserPointer());
+}
 
 }  // namespace qe::detail

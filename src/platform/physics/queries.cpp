@@ -56,7 +56,8 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float ra
   return out;
 }
 
-Vec3 explosion_force(const Vec3& body_centre, float force, const Vec3& centre, float radius, float upward_modifier) {
+Vec3 explosion_force(const Vec3& body_centre, float force, const Vec3& centre, float radius,
+                     float upward_modifier) {
   if (!(radius > 0)) return Vec3(0);
   const float d = glm::length(body_centre - centre);
   if (!(d < radius)) return Vec3(0);

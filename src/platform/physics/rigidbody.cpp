@@ -38,7 +38,9 @@ void Rigidbody::set_velocity(const Vec3& v) {
   }
 }
 
-void Rigidbody::add_velocity(const Vec3& dv) { set_velocity(velocity() + dv); }
+void Rigidbody::add_velocity(const Vec3& dv) {
+  set_velocity(velocity() + dv);
+}
 
 Vec3 Rigidbody::angular_velocity() const {
   if (const btRigidBody* b = body_of(*this)) return detail::to_vec(b->getAngularVelocity());

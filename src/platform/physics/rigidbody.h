@@ -3,8 +3,8 @@
 // gravity, contacts and forces. A kinematic body follows its Transform only and pushes dynamic bodies.
 //
 // Writing the Transform of a dynamic body (the ball's forward motion every step, its steering every frame)
-// moves the body at once and keeps its velocity. The physics writes the body's pose back to the Transform after
-// each step.
+// moves the body at once and keeps its velocity. The physics writes the body's pose back to the Transform
+// after each step.
 #include "platform/scene/component.h"
 
 namespace qe {
@@ -19,13 +19,17 @@ class Rigidbody : public Component {
   float mass = 1;
   bool use_gravity = true;
   bool is_kinematic = false;
-  float drag = 0;            // per second: each step scales the velocity by 1 / (1 + drag * step)
+  float drag = 0;  // per second: each step scales the velocity by 1 / (1 + drag * step)
   float angular_drag = 0.05f;
 
   Rigidbody() = default;
   // A copy has the fields; it starts at rest, with no forces, and joins the physics on its own.
   Rigidbody(const Rigidbody& o)
-      : Component(o), mass(o.mass), use_gravity(o.use_gravity), is_kinematic(o.is_kinematic), drag(o.drag),
+      : Component(o),
+        mass(o.mass),
+        use_gravity(o.use_gravity),
+        is_kinematic(o.is_kinematic),
+        drag(o.drag),
         angular_drag(o.angular_drag) {}
 
   Vec3 velocity() const;

@@ -8,7 +8,9 @@ namespace qe::detail {
 
 namespace {
 // Sizes closer than a tenth of a millimetre share a shape.
-int32_t quantise(float v) { return int32_t(std::lround(double(v) * 1e4)); }
+int32_t quantise(float v) {
+  return int32_t(std::lround(double(v) * 1e4));
+}
 constexpr size_t kMaxUnused = 64;
 }  // namespace
 
@@ -22,7 +24,9 @@ btCollisionShape* ShapeCache::box(const Vec3& half) {
   return acquire({0, quantise(half.x), quantise(half.y), quantise(half.z)}, half);
 }
 
-btCollisionShape* ShapeCache::sphere(float radius) { return acquire({1, quantise(radius), 0, 0}, Vec3(radius)); }
+btCollisionShape* ShapeCache::sphere(float radius) {
+  return acquire({1, quantise(radius), 0, 0}, Vec3(radius));
+}
 
 btCollisionShape* ShapeCache::acquire(const Key& key, const Vec3& dims) {
   auto [it, fresh] = entries_.try_emplace(key);

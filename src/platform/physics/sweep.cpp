@@ -1,6 +1,7 @@
 // The swept test along a teleport: a body whose Transform was written jumps from its old pose to the new one;
-// the first solid collider in the way (that it was not already touching) is reported as a collision begin, even
-// if the step alone would have jumped over it. The jump itself is not stopped: the game decides what a hit means.
+// the first solid collider in the way (that it was not already touching) is reported as a collision begin,
+// even if the step alone would have jumped over it. The jump itself is not stopped: the game decides what a
+// hit means.
 #include <algorithm>
 
 #include "platform/physics/bullet_world.h"
@@ -11,8 +12,8 @@ using namespace detail;
 
 namespace {
 
-// Hits whose surface faces the move less than this (cosine) are faces the body slides along or leaves, like the
-// road under the ball, not obstacles.
+// Hits whose surface faces the move less than this (cosine) are faces the body slides along or leaves, like
+// the road under the ball, not obstacles.
 constexpr btScalar kHeadOn = 0.25f;
 
 struct TeleportSweep : btCollisionWorld::ClosestConvexResultCallback {
@@ -31,8 +32,9 @@ struct TeleportSweep : btCollisionWorld::ClosestConvexResultCallback {
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-    const btVector3 n = normal_in_world ? r.m_hitNormalLocal
-                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normal_in_world
+                            ? r.m_hitNormalLocal
+                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(dir) > -kHeadOn) return m_closestHitFraction;
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderProxy* other = w.collider_of(r.m_hitCollisionObject, child);

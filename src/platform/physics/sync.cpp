@@ -1,5 +1,5 @@
-// Taking the scene into Bullet before a step (Transform moves, shows and hides, field changes) and writing the
-// dynamic bodies back after it.
+// Taking the scene into Bullet before a step (Transform moves, shows and hides, field changes) and writing
+// the dynamic bodies back after it.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,7 +26,9 @@ bool wanted(const Collider& c, const GameObject& o) {
   return !c.destroyed() && c.enabled() && o.active_in_hierarchy();
 }
 
-std::string where(const Component& c) { return c.type().name + " on '" + c.game_object().path() + "'"; }
+std::string where(const Component& c) {
+  return c.type().name + " on '" + c.game_object().path() + "'";
+}
 
 btTransform object_pose(GameObject& o) {
   const Transform& t = o.transform();
@@ -45,7 +47,9 @@ bool same_pose(const btTransform& a, const btTransform& b) {
          std::abs(a.getRotation().dot(b.getRotation())) > 1 - 1e-7f;
 }
 
-bool is_identity(const btTransform& t) { return same_pose(t, btTransform::getIdentity()); }
+bool is_identity(const btTransform& t) {
+  return same_pose(t, btTransform::getIdentity());
+}
 
 // Bullet's damping scales the velocity by (1 - d)^dt; this d gives 1 / (1 + drag * dt) per fixed step.
 float bullet_damping(float drag) {
@@ -77,8 +81,8 @@ void PhysicsWorld::Impl::sync_in() {
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) {
-      // The component, its object's flags (after the names), the Transform's version (at its end) and the parent
-      // (just after it). A guess at the layout costs nothing if it is wrong.
+      // The component, its object's flags (after the names), the Transform's version (at its end) and the
+      // parent (just after it). A guess at the layout costs nothing if it is wrong.
       const ColliderWatch& ahead = watches[i + kAhead];
       const char* c = reinterpret_cast<const char*>(ahead.collider);
       const char* o = reinterpret_cast<const char*>(ahead.object);
@@ -98,8 +102,8 @@ void PhysicsWorld::Impl::sync_in() {
   shapes.trim();
 }
 
-// Colliders made together usually lie in a row (a stretch of road): inserted in that order, the broadphase tree
-// degenerates into a list and each insertion walks all of it. A fixed shuffle keeps the tree shallow.
+// Colliders made together usually lie in a row (a stretch of road): inserted in that order, the broadphase
+// tree degenerates into a list and each insertion walks all of it. A fixed shuffle keeps the tree shallow.
 void PhysicsWorld::Impl::insert_arriving() {
   uint32_t x = 0x9e3779b9u;
   for (size_t i = arriving.size(); i > 1; --i) {
@@ -113,7 +117,7 @@ void PhysicsWorld::Impl::insert_arriving() {
 }
 
 void PhysicsWorld::Impl::refresh_watch(const ColliderProxy& p) {
-  watches[p.index] = {p.collider, p.object, p.reattach ? 0 : p.version, p.f_dims, p.f_center, p.f_layer,
+  watches[p.index] = {p.collider,  p.object,  p.reattach ? 0 : p.version, p.f_dims, p.f_center, p.f_layer,
                       p.f_trigger, p.in_world};
 }
 
@@ -230,8 +234,8 @@ void PhysicsWorld::Impl::place_collider(ColliderProxy& p) {
   if (p.owner) p.local = object_pose(*p.owner->object).inverse() * pose;
 }
 
-// Triggers on a dynamic body move with it as soon as the step has moved the body (not one step later, when the
-// Transform is taken in), so that the ball's pickup zone meets a diamond in the step it reaches it.
+// Triggers on a dynamic body move with it as soon as the step has moved the body (not one step later, when
+// the Transform is taken in), so that the ball's pickup zone meets a diamond in the step it reaches it.
 void PhysicsWorld::Impl::follow_bodies() {
   for (BodyProxy* b : bodies) {
     if (!b->in_world || b->kinematic || !b->body->isActive()) continue;
@@ -250,7 +254,8 @@ void PhysicsWorld::Impl::sync_body(BodyProxy& b) {
     if (b.in_world) withdraw_body(b);
     return;
   }
-  if (b.dirty || !b.in_world || rb.mass != b.mass || rb.is_kinematic != b.kinematic || rb.use_gravity != b.gravity) {
+  if (b.dirty || !b.in_world || rb.mass != b.mass || rb.is_kinematic != b.kinematic ||
+      rb.use_gravity != b.gravity) {
     rebuild_body(b);
     return;
   }
@@ -265,8 +270,8 @@ void PhysicsWorld::Impl::set_damping(BodyProxy& b) {
   b.body->setDamping(bullet_damping(b.drag), bullet_damping(b.angular_drag));
 }
 
-// (Re)makes the body from its parts and settings and puts it in the world at its Transform's pose. The btRigidBody
-// itself is kept, with its velocity, for as long as the component lives.
+// (Re)makes the body from its parts and settings and puts it in the world at its Transform's pose. The
+// btRigidBody itself is kept, with its velocity, for as long as the component lives.
 void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
   Rigidbody& rb = *b.rb;
   if (b.in_world) {
@@ -321,12 +326,14 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
   }
   delete old_compound;
 
-  int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int flags = b.body->getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   b.body->setCollisionFlags(flags);
   b.body->setUserIndex(b.kinematic ? 0 : kFlagDynamic);
   // No gyroscopic term (engines of this kind leave it out; for spheres it is zero anyway).
-  int body_flags = b.body->getFlags() & ~(BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  int body_flags =
+      b.body->getFlags() & ~(BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   if (!b.gravity) body_flags |= BT_DISABLE_WORLD_GRAVITY;
   b.body->setFlags(body_flags);
   if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));

@@ -1,7 +1,7 @@
 #pragma once
 // Internal: the broadphase pairs that involve a trigger, kept up to date by the pair cache itself (it reports
-// every pair it adds and removes). Each step the pairs in which something moved are tested exactly (overlap.h);
-// the others keep what they had, so a trigger lying among hundreds of still boxes costs nothing.
+// every pair it adds and removes). Each step the pairs in which something moved are tested exactly
+// (overlap.h); the others keep what they had, so a trigger lying among hundreds of still boxes costs nothing.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -20,7 +20,8 @@ struct TriggerPair {
 class TriggerPairs : public btOverlappingPairCallback {
  public:
   btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override;
-  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* dispatcher) override;
+  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1,
+                              btDispatcher* dispatcher) override;
   // The cache reports each pair of a removed proxy through removeOverlappingPair.
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
 

@@ -1,4 +1,5 @@
 #include "platform/render/renderer.h"
+#include "platform/render/trail_renderer.h"
 
 #include "platform/render/frame_plan.h"
 #include "platform/render/gl.h"
@@ -27,16 +28,42 @@ Renderer::~Renderer() = default;
 void Renderer::render() {
   World& w = World::current();
   const int width = std::max(1, w.input().screen_width()), height = std::max(1, w.input().screen_height());
+  ++stats_.frames;
+  if (!device_) {
+    pending_width_ = width;
+    pending_height_ = height;
+    pending_time_ = w.clock().time();
+    pending_ui_.quads.swap(ui_.quads);
+    ui_.clear();
+    plan_stale_ = true;
+    // Trails still age and clear while nothing is drawn.
+    for (TrailRenderer* t : TrailRenderer::live())
+      if (!t->destroyed()) t->expire(pending_time_);
+    return;
+  }
   plan_->build(width, height, w.clock().time(), ui_);
-  if (device_) device_->draw(*plan_);
-  const uint64_t frames = stats_.frames + 1;
+  device_->draw(*plan_);
+  const uint64_t frames = stats_.frames;
   plan_->count(stats_);
   stats_.frames = frames;
   stats_.live_materials = Material::live_count();
   ui_.clear();
 }
 
+RenderStats Renderer::stats() const {
+  if (plan_stale_) {
+    plan_->build(pending_width_, pending_height_, pending_time_, pending_ui_);
+    const uint64_t frames = stats_.frames;
+    plan_->count(stats_);
+    stats_.frames = frames;
+    stats_.live_materials = Material::live_count();
+    plan_stale_ = false;
+  }
+  return stats_;
+}
+
 void Renderer::dump(Json& state) {
+  stats();
   state["render"] = {{"gl", has_gl()},
                      {"draw_calls", stats_.draw_calls},
                      {"instances", stats_.instances},

@@ -41,7 +41,8 @@ class Renderer : public Subsystem {
   void dump(Json& state) override;
 
   UiDrawList& ui_draw_list() { return ui_; }
-  RenderStats stats() const { return stats_; }
+  // What the last frame drew (without GL: what it would have drawn).
+  RenderStats stats() const;
   bool has_gl() const { return device_ != nullptr; }
 
   // Reads back the frame just rendered (call it after the world's frame and before the backend's present) and
@@ -54,7 +55,12 @@ class Renderer : public Subsystem {
   std::unique_ptr<FramePlan> plan_;
   std::unique_ptr<GlDevice> device_;
   UiDrawList ui_;
-  RenderStats stats_;
+  mutable RenderStats stats_;
+  // Without GL the frame is planned only when someone asks what it would have drawn.
+  mutable bool plan_stale_ = false;
+  mutable UiDrawList pending_ui_;
+  int pending_width_ = 1, pending_height_ = 1;
+  double pending_time_ = 0;
 };
 
 }  // namespace qe

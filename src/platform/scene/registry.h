@@ -48,6 +48,7 @@ struct FieldInfo {
 
 struct TypeInfo {
   std::string name;
+  uint32_t index = 0;  // order of registration
   uint32_t phases = 0;
   std::function<std::unique_ptr<Component>()> create;
   std::function<std::unique_ptr<Component>(const Component&)> clone;
@@ -134,6 +135,7 @@ class Registry {
       info->phases |= kPhaseFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::on_application_focus), void (Component::*)(bool)>)
       info->phases |= kPhaseFocus;
+    info->index = uint32_t(by_name_.size());
     TypeBuilder<T> b(*info);
     if (describe) describe(b);
     by_type_[std::type_index(typeid(T))] = info.get();

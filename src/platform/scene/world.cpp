@@ -206,6 +206,8 @@ void World::register_component(Component* c, const TypeInfo* t) {
 void World::awake_component(Component* c) {
   if (c->awoken_ || c->destroyed_) return;
   c->awoken_ = true;
+  if (live_by_type_.size() <= c->type_->index) live_by_type_.resize(c->type_->index + 1);
+  live_by_type_[c->type_->index].push_back(c);
   const uint32_t ph = c->type_->phases;
   if (ph & kPhaseUpdate) update_.push_back(c);
   if (ph & kPhaseLateUpdate) late_.push_back(c);
@@ -367,16 +369,23 @@ void World::collect_destroyed() {
       for (GameObject* ch : x->children_) stack.push_back(ch);
     }
   }
+  std::vector<bool> type_dirty(live_by_type_.size(), false);
   for (GameObject* x : all)
     for (auto& c : x->components_)
-      if (c->awoken_) c->on_destroy();
+      if (c->awoken_) {
+        c->on_destroy();
+        if (c->type_->index < type_dirty.size()) type_dirty[c->type_->index] = true;
+      }
   // Destruction steps of single components destroyed on their own.
   std::vector<std::pair<GameObject*, Component*>> single;
   if (sweep_needed_) {
     for (auto& s : comp_slots_)
       if (s.comp && s.comp->destroyed_ && !s.comp->object_->destroyed_) single.emplace_back(s.comp->object_, s.comp);
     for (auto& [o, c] : single)
-      if (c->awoken_) c->on_destroy();
+      if (c->awoken_) {
+        c->on_destroy();
+        if (c->type_->index < type_dirty.size()) type_dirty[c->type_->index] = true;
+      }
   }
   // Sweep the moment lists and owned routines / calls.
   auto sweep = [](std::vector<Component*>& v) {
@@ -388,6 +397,8 @@ void World::collect_destroyed() {
   sweep(focus_);
   sweep(pending_start_);
   sweep(pending_awake_);
+  for (size_t i = 0; i < type_dirty.size(); ++i)
+    if (type_dirty[i]) sweep(live_by_type_[i]);
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                  [this](RoutineEntry& e) {
                                    Component* c = resolve_component(e.owner);

@@ -104,6 +104,7 @@ class World {
   GameObject* find(std::string_view path) const;  // "Root/child/grandchild"
   const std::vector<GameObject*>& roots() const { return roots_; }
   size_t object_count() const { return live_objects_; }
+  // The live components of type T (or derived from it), by type, each type in creation order.
   template <class T>
   std::vector<T*> find_components() const;
   template <class T>
@@ -210,6 +211,8 @@ class World {
   size_t live_objects_ = 0;
   uint64_t next_order_ = 1;
 
+  // Live components by type (index of the type's registration), in creation order.
+  std::vector<std::vector<Component*>> live_by_type_;
   // Components by moment, in creation order (destroyed ones are swept out at the end of the frame).
   std::vector<Component*> update_, late_, fixed_, focus_, pending_start_, pending_awake_;
   std::vector<GameObject*> to_destroy_;
@@ -253,20 +256,23 @@ T* GameObject::add_component() {
 
 template <class T>
 std::vector<T*> World::find_components() const {
+  // One type check per registered type, then every live component of the matching types.
   std::vector<T*> out;
-  for (auto& s : obj_slots_)
-    if (s.obj && !s.obj->destroyed_ && s.obj->order_ != 0)
-      for (auto& c : s.obj->components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (const auto& list : live_by_type_) {
+    if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
+    for (Component* c : list)
+      if (!c->destroyed_) out.push_back(static_cast<T*>(c));
+  }
   return out;
 }
 
 template <class T>
 T* World::find_component() const {
-  for (auto& s : obj_slots_)
-    if (s.obj && !s.obj->destroyed_ && s.obj->order_ != 0)
-      for (auto& c : s.obj->components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  for (const auto& list : live_by_type_) {
+    if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
+    for (Component* c : list)
+      if (!c->destroyed_) return static_cast<T*>(c);
+  }
   return nullptr;
 }
 
