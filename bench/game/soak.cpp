@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
   using clock = std::chrono::steady_clock;
   std::vector<double> frame_ms;
   std::vector<double> burst_ms;  // frames in which many objects appeared
+  struct Burst { double ms; long added; };
+  std::vector<Burst> bursts;
   frame_ms.reserve(size_t(game_seconds * 60) + 16);
   double rss_minute = 0;
   size_t max_objects = 0;
@@ -65,7 +67,10 @@ int main(int argc, char** argv) {
     cpu_total += ms;
     frame_ms.push_back(ms);
     const size_t count = w.object_count();
-    if (count > last_count + 100) burst_ms.push_back(ms);
+    if (count > last_count + 100) {
+      burst_ms.push_back(ms);
+      bursts.push_back({ms, long(count) - long(last_count)});
+    }
     last_count = count;
     max_objects = std::max(max_objects, count);
     if (rss_minute == 0 && w.clock().time() >= 60) rss_minute = resident_mib();
@@ -79,6 +84,9 @@ int main(int argc, char** argv) {
   std::printf("spawn-burst frames: %zu, slowest %.3f ms (%.2f x the median), median burst %.3f ms\n", burst_ms.size(),
               percentile(burst_ms, 1.0), median > 0 ? percentile(burst_ms, 1.0) / median : 0.0,
               percentile(burst_ms, 0.5));
+  std::sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.ms > b.ms; });
+  for (size_t i = 0; i < bursts.size() && i < 6; ++i)
+    std::printf("  burst: %.3f ms, %+ld objects\n", bursts[i].ms, bursts[i].added);
   std::printf("live objects now %zu, at most %zu\n", w.object_count(), max_objects);
   std::printf("resident memory after the first minute %.2f MiB, at the end %.2f MiB (%+.2f MiB)\n", rss_minute,
               resident_mib(), resident_mib() - rss_minute);
