@@ -15,12 +15,6 @@
 namespace quillane::testing {
 namespace {
 
-std::string label(qe::World& w, const std::string& path) {
-  qe::GameObject* o = w.find(path);
-  auto* t = o ? o->get_component<qe::Text>() : nullptr;
-  return t ? t->text : "<none>";
-}
-
 class CrashTest : public GameTest {
  protected:
   // The ball touches something deadly, as the physics would report it.

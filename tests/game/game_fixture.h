@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/text.h"
 
 namespace quillane::testing {
 
@@ -25,6 +26,13 @@ class SharedStore : public qe::PrefStore {
  private:
   std::shared_ptr<qe::PrefStore> s_;
 };
+
+// The text a label at `path` shows.
+inline std::string label(qe::World& w, const std::string& path) {
+  qe::GameObject* o = w.find(path);
+  auto* t = o ? o->get_component<qe::Text>() : nullptr;
+  return t ? t->text : "<no label at " + path + ">";
+}
 
 class GameTest : public ::testing::Test {
  protected:

@@ -18,13 +18,6 @@
 namespace quillane::testing {
 namespace {
 
-std::string label(qe::World& w, const std::string& path) {
-  qe::GameObject* o = w.find(path);
-  if (!o) return "<no " + path + ">";
-  auto* t = o->get_component<qe::Text>();
-  return t ? t->text : "<no text>";
-}
-
 bool source_playing(qe::World& w, const std::string& path, size_t index = 0) {
   qe::GameObject* o = w.find(path);
   if (!o) return false;
