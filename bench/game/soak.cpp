@@ -1,7 +1,7 @@
-// Soak and frame-time benchmark: the real game, headless, played by the autoplay bot for a stretch of game time.
-// Reports simulated frames per second of CPU time, the median, 99th percentile and slowest frame, the frames of
-// the spawn bursts (the first fill, road recyclings, the crash burst) against the median, the live object count,
-// and resident memory after the first minute and at the end.
+// Soak and frame-time benchmark: the real game, headless, played by the autoplay bot for a stretch of game
+// time. Reports simulated frames per second of CPU time, the median, 99th percentile and slowest frame, the
+// frames of the spawn bursts (the first fill, road recyclings, the crash burst) against the median, the live
+// object count, and resident memory after the first minute and at the end.
 //
 //   quillane_soak [game-seconds (default 600)] [seed]
 #include <algorithm>
@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
   using clock = std::chrono::steady_clock;
   std::vector<double> frame_ms;
   std::vector<double> burst_ms;  // frames in which many objects appeared
-  struct Burst { double ms; long added; };
+  struct Burst {
+    double ms;
+    long added;
+  };
   std::vector<Burst> bursts;
   frame_ms.reserve(size_t(game_seconds * 60) + 16);
   double rss_minute = 0;
@@ -76,20 +79,21 @@ int main(int argc, char** argv) {
     if (rss_minute == 0 && w.clock().time() >= 60) rss_minute = resident_mib();
   }
   const double median = percentile(frame_ms, 0.5);
-  std::printf("game time %.0f s, %zu frames, %zu runs\n", w.clock().time(), frame_ms.size(), bot.runs().size());
+  std::printf("game time %.0f s, %zu frames, %zu runs\n", w.clock().time(), frame_ms.size(),
+              bot.runs().size());
   std::printf("simulated frames per second of CPU time: %.0f (%.3f ms a frame on average)\n",
               double(frame_ms.size()) / (cpu_total / 1000.0), cpu_total / double(frame_ms.size()));
   std::printf("frame median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n", median,
               percentile(frame_ms, 0.99), percentile(frame_ms, 1.0));
-  std::printf("spawn-burst frames: %zu, slowest %.3f ms (%.2f x the median), median burst %.3f ms\n", burst_ms.size(),
-              percentile(burst_ms, 1.0), median > 0 ? percentile(burst_ms, 1.0) / median : 0.0,
-              percentile(burst_ms, 0.5));
+  std::printf("spawn-burst frames: %zu, slowest %.3f ms (%.2f x the median), median burst %.3f ms\n",
+              burst_ms.size(), percentile(burst_ms, 1.0),
+              median > 0 ? percentile(burst_ms, 1.0) / median : 0.0, percentile(burst_ms, 0.5));
   std::sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.ms > b.ms; });
   for (size_t i = 0; i < bursts.size() && i < 6; ++i)
     std::printf("  burst: %.3f ms, %+ld objects\n", bursts[i].ms, bursts[i].added);
   std::printf("live objects now %zu, at most %zu\n", w.object_count(), max_objects);
-  std::printf("resident memory after the first minute %.2f MiB, at the end %.2f MiB (%+.2f MiB)\n", rss_minute,
-              resident_mib(), resident_mib() - rss_minute);
+  std::printf("resident memory after the first minute %.2f MiB, at the end %.2f MiB (%+.2f MiB)\n",
+              rss_minute, resident_mib(), resident_mib() - rss_minute);
   float best = 0;
   for (auto& r : bot.runs()) best = std::max(best, r.distance);
   std::printf("bot: best distance %.0f\n", best);

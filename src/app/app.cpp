@@ -1,8 +1,8 @@
 #include "app/app.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -51,7 +51,8 @@ struct StartupTimer {
   void mark(const char* what) {
     if (!on) return;
     auto now = std::chrono::steady_clock::now();
-    std::fprintf(stderr, "start-up: %-24s %6.1f ms\n", what, std::chrono::duration<double, std::milli>(now - last).count());
+    std::fprintf(stderr, "start-up: %-24s %6.1f ms\n", what,
+                 std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
   }
 };
@@ -249,9 +250,10 @@ int App::run_headless() {
     w.run_seconds(float(seconds));
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("headless: %.1f s of game time in %llu frames (%.0f frames per second of CPU time), %zu objects\n",
-              w.clock().time(), static_cast<unsigned long long>(w.clock().frame_count()),
-              wall > 0 ? double(w.clock().frame_count()) / wall : 0.0, w.object_count());
+  std::printf(
+      "headless: %.1f s of game time in %llu frames (%.0f frames per second of CPU time), %zu objects\n",
+      w.clock().time(), static_cast<unsigned long long>(w.clock().frame_count()),
+      wall > 0 ? double(w.clock().frame_count()) / wall : 0.0, w.object_count());
   if (!options_.screenshot.empty()) {
     std::string error;
     if (!screenshot(options_.screenshot, error)) {

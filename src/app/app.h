@@ -1,6 +1,6 @@
 #pragma once
-// The program around the game: the world with its engine layers, the game's components and assets, the scenes,
-// and the ways to run it (a window, headless for a script, the demo).
+// The program around the game: the world with its engine layers, the game's components and assets, the
+// scenes, and the ways to run it (a window, headless for a script, the demo).
 #include <filesystem>
 #include <functional>
 #include <memory>

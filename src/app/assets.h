@@ -1,6 +1,6 @@
 #pragma once
-// Every asset the game uses, made in code at start-up: meshes, shaders, images (each as a texture and as a sprite
-// of the same name), sounds. The pixels and samples are made on worker threads while the window opens.
+// Every asset the game uses, made in code at start-up: meshes, shaders, images (each as a texture and as a
+// sprite of the same name), sounds. The pixels and samples are made on worker threads while the window opens.
 #include <future>
 #include <vector>
 

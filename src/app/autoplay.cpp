@@ -118,8 +118,8 @@ bool Autoplay::before_frame() {
         r.diamonds = w.prefs().get_int("Daimond", 0) - diamonds_at_start_;
         r.seconds = now - run_started_;
         done_.push_back(r);
-        std::fprintf(out_, "run %zu: distance %.0f, score %d, diamonds %d, %.1f s\n", done_.size(), r.distance, r.score,
-                     r.diamonds, r.seconds);
+        std::fprintf(out_, "run %zu: distance %.0f, score %d, diamonds %d, %.1f s\n", done_.size(),
+                     r.distance, r.score, r.diamonds, r.seconds);
         std::fflush(out_);
         phase_ = Phase::GameOver;
         phase_since_ = now;
@@ -227,7 +227,8 @@ void Autoplay::print_summary() {
     diamonds += r.diamonds;
     best_score = std::max(best_score, r.score);
   }
-  std::fprintf(out_, "autoplay: %zu runs, best distance %.0f, mean distance %.0f, best score %d, %d diamonds\n",
+  std::fprintf(out_,
+               "autoplay: %zu runs, best distance %.0f, mean distance %.0f, best score %d, %d diamonds\n",
                done_.size(), best, total / float(done_.size()), best_score, diamonds);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The autoplay bot: plays the game through the real input path. It taps play, steers with simulated drags to
-// keep clear of what is deadly ahead and to collect diamonds, takes jump pads when a row cannot be steered round,
-// restarts after a crash, and stops after a number of runs or of seconds of game time.
+// keep clear of what is deadly ahead and to collect diamonds, takes jump pads when a row cannot be steered
+// round, restarts after a crash, and stops after a number of runs or of seconds of game time.
 #include <cstdio>
 #include <vector>
 

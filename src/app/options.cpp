@@ -89,7 +89,10 @@ std::optional<AppOptions> parse_options(int argc, char** argv, std::string& erro
     } else if (a == "--screenshot" || a == "--script" || a == "--prefs" || a == "--data") {
       const char* v = value("a file or folder");
       if (!v) return std::nullopt;
-      (a == "--screenshot" ? o.screenshot : a == "--script" ? o.script : a == "--prefs" ? o.prefs_path : o.data_dir) = v;
+      (a == "--screenshot" ? o.screenshot
+       : a == "--script"   ? o.script
+       : a == "--prefs"    ? o.prefs_path
+                           : o.data_dir) = v;
     } else if (a == "--runs" || a == "--seed" || a == "--scene" || a == "--frames") {
       const char* v = value("a whole number");
       if (!v) return std::nullopt;

@@ -10,14 +10,14 @@ struct AppOptions {
   bool headless = false;
   bool fullscreen = false;
   bool verbose = false;
-  bool demo = false;            // the headless demo that `make play` runs with no display
-  bool autoplay = false;        // the bot plays
-  int runs = -1;                // autoplay: stop after this many runs
-  double seconds = -1;          // stop after this much game time
-  std::string script;           // scenario file
-  std::string screenshot;       // write a PNG of the frame after the run and exit
-  std::string prefs_path;       // the preference store file
-  std::string data_dir;         // where scenes/ lives
+  bool demo = false;       // the headless demo that `make play` runs with no display
+  bool autoplay = false;   // the bot plays
+  int runs = -1;           // autoplay: stop after this many runs
+  double seconds = -1;     // stop after this much game time
+  std::string script;      // scenario file
+  std::string screenshot;  // write a PNG of the frame after the run and exit
+  std::string prefs_path;  // the preference store file
+  std::string data_dir;    // where scenes/ lives
   std::optional<uint64_t> seed;
   int first_scene = 0;
   long frames = -1;              // stop after this many frames

@@ -112,7 +112,8 @@ bool run_script(App& app, std::istream& script, std::ostream& out, std::string& 
     } else if (cmd == "pref") {
       if (a.size() < 4) return fail("pref int KEY VALUE | pref str KEY VALUE");
       if (a[1] == "int") {
-        if (a.size() != 4 || !to_int(a[3], n) || n < INT32_MIN || n > INT32_MAX) return fail("pref int KEY VALUE");
+        if (a.size() != 4 || !to_int(a[3], n) || n < INT32_MIN || n > INT32_MAX)
+          return fail("pref int KEY VALUE");
         w.prefs().set_int(a[2], int32_t(n));
       } else if (a[1] == "str") {
         // The value is the rest of the line.

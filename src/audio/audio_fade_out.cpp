@@ -7,7 +7,8 @@
 
 namespace quillane {
 
-qe::Routine AudioFadeOut::StartFade(qe::Ref<qe::AudioSource> audioSource, float duration, float targetVolume) {
+qe::Routine AudioFadeOut::StartFade(qe::Ref<qe::AudioSource> audioSource, float duration,
+                                    float targetVolume) {
   float elapsed = 0;
   const float start = audioSource ? audioSource->volume : 0.0f;
   for (;;) {

@@ -16,7 +16,9 @@ void Audio_Manager::awake() {
   gather();
 }
 
-void Audio_Manager::start() { gather(); }
+void Audio_Manager::start() {
+  gather();
+}
 
 void Audio_Manager::gather() {
   source.clear();

@@ -13,7 +13,8 @@ void register_audio_types(qe::Registry& r) {
     t.op("GameStartingSound", &Audio_Manager::GameStartingSound);
     t.statics(
         [] {
-          return qe::Json{{"AudioIsPlay", Audio_Manager::AudioIsPlay}, {"channels", Audio_Manager::source.size()}};
+          return qe::Json{{"AudioIsPlay", Audio_Manager::AudioIsPlay},
+                          {"channels", Audio_Manager::source.size()}};
         },
         [] {
           Audio_Manager::AudioIsPlay = false;
@@ -27,7 +28,11 @@ void register_audio_types(qe::Registry& r) {
     t.field("daimond", &UI_Audio::daimond);
   });
   r.add<GameSetting>("GameSetting", [](qe::TypeBuilder<GameSetting>& t) {
-    t.statics([] { return qe::Json{{"GameAudio", GameSetting::GameAudio}}; }, [] { GameSetting::GameAudio = false; });
+    t.statics(
+        [] {
+          return qe::Json{{"GameAudio", GameSetting::GameAudio}};
+        },
+        [] { GameSetting::GameAudio = false; });
   });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The avatar profile: the player chooses which bought ball the rolling ball wears. The skin selection lives in
-// statics that the ball's skin and the spinning preview read.
+// The avatar profile: the player chooses which bought ball the rolling ball wears. The skin selection lives
+// in statics that the ball's skin and the spinning preview read.
 #include <memory>
 
 #include "platform/render/image.h"

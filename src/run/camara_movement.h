@@ -1,5 +1,6 @@
 #pragma once
-// The game camera: 20 units behind the ball, level with it across the road, easing down to its running height.
+// The game camera: 20 units behind the ball, level with it across the road, easing down to its running
+// height.
 #include "platform/scene/component.h"
 #include "platform/ui/animation.h"
 

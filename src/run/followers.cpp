@@ -26,7 +26,9 @@ void Destroy_speed::fixed_update() {
   t.set_position(qe::Vec3(p.x, p.y, plane1->transform().position().z));
 }
 
-void CameraFollow::awake() { initialPosition = transform().position(); }
+void CameraFollow::awake() {
+  initialPosition = transform().position();
+}
 
 float CameraFollow::ReMap(float value, float from1, float to1, float from2, float to2) {
   return from2 + (value - from1) / (to1 - from1) * (to2 - from2);
@@ -36,7 +38,8 @@ void CameraFollow::late_update() {
   qe::GameObject* target = player.get();
   if (!target || target->destroyed()) return;
   const qe::Vec3 s = target->transform().position() + offSet;
-  newPos = qe::Vec3(ReMap(s.x, -4, 4, -2.5f, 2.5f), std::clamp(s.y, initialPosition.y, initialPosition.y + 1), s.z);
+  newPos = qe::Vec3(ReMap(s.x, -4, 4, -2.5f, 2.5f), std::clamp(s.y, initialPosition.y, initialPosition.y + 1),
+                    s.z);
   const float k = std::clamp(qe::time().delta() * 10.0f, 0.0f, 1.0f);
   qe::Transform& t = transform();
   t.set_position(t.position() + (newPos - t.position()) * k);
@@ -47,6 +50,8 @@ void CameraFollow::FollowPlayer(qe::ObjectRef target) {
   ResetCamera();
 }
 
-void CameraFollow::ResetCamera() { transform().set_position(initialPosition); }
+void CameraFollow::ResetCamera() {
+  transform().set_position(initialPosition);
+}
 
 }  // namespace quillane

@@ -9,8 +9,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
 #include "run/scor_manager.h"
 #include "run/ui_manager.h"
@@ -21,7 +21,9 @@ namespace quillane {
 qe::Ref<Game_Stop> Game_Stop::Instance;
 int Game_Stop::d = 0;
 
-void Game_Stop::awake() { Instance = this; }
+void Game_Stop::awake() {
+  Instance = this;
+}
 
 void Game_Stop::start() {
   set_text(daimond, std::to_string(qe::prefs().get_int("Daimond", 0)));
@@ -103,8 +105,12 @@ void Game_Stop::Decection() {
   Scor_Manager::scoreInt = 0;
 }
 
-void Game_Stop::ReAliveBall() { ReAlive->set_active(true); }
-void Game_Stop::ReAliveClose() { ReAlive->set_active(false); }
+void Game_Stop::ReAliveBall() {
+  ReAlive->set_active(true);
+}
+void Game_Stop::ReAliveClose() {
+  ReAlive->set_active(false);
+}
 
 void Game_Stop::CallRealiveAds() {
   ReAlive->set_active(false);
@@ -113,14 +119,18 @@ void Game_Stop::CallRealiveAds() {
   qe::log(buf);
 }
 
-void Game_Stop::CallMoreDaimondAds() { world().load_scene_async(3); }
+void Game_Stop::CallMoreDaimondAds() {
+  world().load_scene_async(3);
+}
 
 void Game_Stop::adsLoading() {
   invoke("Show", 0.5f);
   Loading->set_active(true);
 }
 
-void Game_Stop::Show() { Loading->set_active(false); }
+void Game_Stop::Show() {
+  Loading->set_active(false);
+}
 
 void Restart::on_trigger_enter(qe::Collider& other) {
   if (other.game_object().compare_tag("Player")) qe::time().set_time_scale(0);

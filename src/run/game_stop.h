@@ -1,7 +1,7 @@
 #pragma once
-// The ball's crash: a "Finish" contact bursts the ball into a cube of spheres thrown apart by an explosion, and
-// 0.3 s later the game-over step keeps the best score and shows the panel. Also counts the diamonds picked up
-// and carries the continue panel's buttons.
+// The ball's crash: a "Finish" contact bursts the ball into a cube of spheres thrown apart by an explosion,
+// and 0.3 s later the game-over step keeps the best score and shows the panel. Also counts the diamonds
+// picked up and carries the continue panel's buttons.
 #include <memory>
 
 #include "platform/audio/audio_source.h"

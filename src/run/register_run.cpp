@@ -23,17 +23,24 @@ void register_run_types(qe::Registry& r) {
     t.op("Setting", &UI_Manager::Setting);
     t.op("GameRate", &UI_Manager::GameRate);
     t.routine("OprationAsyc", &UI_Manager::OprationAsyc);
-    t.statics([] { return qe::Json{{"GameStarting", UI_Manager::GameStarting}, {"number", UI_Manager::number}}; },
-              [] {
-                UI_Manager::GameStarting = false;
-                UI_Manager::number = 0;
-              });
+    t.statics(
+        [] {
+          return qe::Json{{"GameStarting", UI_Manager::GameStarting}, {"number", UI_Manager::number}};
+        },
+        [] {
+          UI_Manager::GameStarting = false;
+          UI_Manager::number = 0;
+        });
   });
   r.add<MoveMent>("MoveMent", [](qe::TypeBuilder<MoveMent>& t) {
     t.field("speed", &MoveMent::speed);
     t.field("trail", &MoveMent::trail);
     t.op("ShowAds", &MoveMent::ShowAds);
-    t.statics([] { return qe::Json{{"Instance", MoveMent::Instance.alive()}}; }, [] { MoveMent::Instance = {}; });
+    t.statics(
+        [] {
+          return qe::Json{{"Instance", MoveMent::Instance.alive()}};
+        },
+        [] { MoveMent::Instance = {}; });
   });
   r.add<Cube_Control>("Cube_Control", [](qe::TypeBuilder<Cube_Control>& t) {
     t.field("speedModifer", &Cube_Control::speedModifer);
@@ -43,12 +50,10 @@ void register_run_types(qe::Registry& r) {
   r.add<Camara_Movement>("Camara_Movement", [](qe::TypeBuilder<Camara_Movement>& t) {
     t.field("PlayerTransform", &Camara_Movement::PlayerTransform);
   });
-  r.add<FollowShadow>("FollowShadow", [](qe::TypeBuilder<FollowShadow>& t) {
-    t.field("Player", &FollowShadow::Player);
-  });
-  r.add<Destroy_speed>("Destroy_speed", [](qe::TypeBuilder<Destroy_speed>& t) {
-    t.field("plane1", &Destroy_speed::plane1);
-  });
+  r.add<FollowShadow>("FollowShadow",
+                      [](qe::TypeBuilder<FollowShadow>& t) { t.field("Player", &FollowShadow::Player); });
+  r.add<Destroy_speed>("Destroy_speed",
+                       [](qe::TypeBuilder<Destroy_speed>& t) { t.field("plane1", &Destroy_speed::plane1); });
   r.add<CameraFollow>("CameraFollow", [](qe::TypeBuilder<CameraFollow>& t) {
     t.field("player", &CameraFollow::player).optional();
     t.field("offSet", &CameraFollow::offSet);
@@ -64,7 +69,11 @@ void register_run_types(qe::Registry& r) {
     t.op("GameRate", &Scor_Manager::GameRate);
     t.op("MoreGame", &Scor_Manager::MoreGame);
     t.routine("IncreasScore", &Scor_Manager::IncreasScore);
-    t.statics([] { return qe::Json{{"scoreInt", Scor_Manager::scoreInt}}; }, [] { Scor_Manager::scoreInt = -1; });
+    t.statics(
+        [] {
+          return qe::Json{{"scoreInt", Scor_Manager::scoreInt}};
+        },
+        [] { Scor_Manager::scoreInt = -1; });
   });
   r.add<Game_Stop>("Game_Stop", [](qe::TypeBuilder<Game_Stop>& t) {
     t.field("cubeSize", &Game_Stop::cubeSize);
@@ -91,11 +100,14 @@ void register_run_types(qe::Registry& r) {
     t.op("CallMoreDaimondAds", &Game_Stop::CallMoreDaimondAds);
     t.op("adsLoading", &Game_Stop::adsLoading);
     t.op("Show", &Game_Stop::Show);
-    t.statics([] { return qe::Json{{"d", Game_Stop::d}, {"Instance", Game_Stop::Instance.alive()}}; },
-              [] {
-                Game_Stop::d = 0;
-                Game_Stop::Instance = {};
-              });
+    t.statics(
+        [] {
+          return qe::Json{{"d", Game_Stop::d}, {"Instance", Game_Stop::Instance.alive()}};
+        },
+        [] {
+          Game_Stop::d = 0;
+          Game_Stop::Instance = {};
+        });
   });
   r.add<Restart>("Restart");
 }

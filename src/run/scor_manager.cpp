@@ -37,21 +37,31 @@ qe::Routine Scor_Manager::IncreasScore() {
 }
 
 void Scor_Manager::RestartGame() {
-  if (live(Game_Stop::Instance) && Game_Stop::Instance->Continue) Game_Stop::Instance->Continue->play("ContinueRev");
+  if (live(Game_Stop::Instance) && Game_Stop::Instance->Continue)
+    Game_Stop::Instance->Continue->play("ContinueRev");
   UI_Manager::number = 1;
   UI_Manager::GameStarting = true;
   Audio_Manager::AudioIsPlay = true;
   world().load_scene(world().active_scene_name());
 }
 
-void Scor_Manager::GameExit() { world().load_scene_async(3); }
-void Scor_Manager::BallShoping() { world().load_scene_async(1); }
-void Scor_Manager::Game_Setting() { world().load_scene_async(2); }
+void Scor_Manager::GameExit() {
+  world().load_scene_async(3);
+}
+void Scor_Manager::BallShoping() {
+  world().load_scene_async(1);
+}
+void Scor_Manager::Game_Setting() {
+  world().load_scene_async(2);
+}
 
-void Scor_Manager::GameRate() { world().os().open_url(std::string("market://details?id=") + links::kGamePackageId); }
+void Scor_Manager::GameRate() {
+  world().os().open_url(std::string("market://details?id=") + links::kGamePackageId);
+}
 
 void Scor_Manager::MoreGame() {
-  world().os().open_url(std::string(links::kStoreWeb) + "/store/apps/dev?id=" + links::kDeveloperNumber + "&hl=en");
+  world().os().open_url(std::string(links::kStoreWeb) + "/store/apps/dev?id=" + links::kDeveloperNumber +
+                        "&hl=en");
 }
 
 }  // namespace quillane

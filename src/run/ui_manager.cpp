@@ -64,7 +64,9 @@ void UI_Manager::Show() {
   qe::log("Show Ads Success");
 }
 
-void UI_Manager::GameExit() { world().load_scene(2); }
+void UI_Manager::GameExit() {
+  world().load_scene(2);
+}
 
 void UI_Manager::BallShoping() {
   Loading->set_active(true);
@@ -76,7 +78,9 @@ void UI_Manager::Setting() {
   world().load_scene_async(5);
 }
 
-void UI_Manager::GameRate() { world().os().open_url(std::string("market://details?id=") + links::kGamePackageId); }
+void UI_Manager::GameRate() {
+  world().os().open_url(std::string("market://details?id=") + links::kGamePackageId);
+}
 
 qe::Routine UI_Manager::OprationAsyc() {
   Loading->set_active(true);

@@ -4,6 +4,8 @@
 
 namespace quillane {
 
-void ScreenBack::GoHome() { world().load_scene(0); }
+void ScreenBack::GoHome() {
+  world().load_scene(0);
+}
 
 }  // namespace quillane

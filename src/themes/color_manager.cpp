@@ -7,7 +7,9 @@ namespace quillane {
 
 qe::Ref<ColorManager> ColorManager::Instance;
 
-void ColorManager::awake() { Instance = this; }
+void ColorManager::awake() {
+  Instance = this;
+}
 
 void ColorManager::start() {
   position = qe::random().range(0, kWallTextures);

@@ -1,6 +1,6 @@
 #pragma once
-// Wall textures: one of the wall images is drawn each time the run scene loads, independently of the theme, and
-// put on the scene's own wall objects. The wall blocks the sweeper lays later wear the same image through
+// Wall textures: one of the wall images is drawn each time the run scene loads, independently of the theme,
+// and put on the scene's own wall objects. The wall blocks the sweeper lays later wear the same image through
 // WallColor.
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The colour theme of one visit to the run scene: a pair of images taken at the same index from two parallel
-// lists (road surfaces and obstacle surfaces), and a coin flip for which of the two the obstacles wear. Drawn once,
-// when the component is created; the surface components read it through Instance.
+// lists (road surfaces and obstacle surfaces), and a coin flip for which of the two the obstacles wear. Drawn
+// once, when the component is created; the surface components read it through Instance.
 #include <memory>
 #include <vector>
 
@@ -38,7 +38,8 @@ class ColorManager1 : public qe::Component {
   std::shared_ptr<qe::Texture> obstacle_texture() const;
 
  private:
-  std::shared_ptr<qe::Sprite> pick(const std::vector<std::shared_ptr<qe::Sprite>>& list, const char* field) const;
+  std::shared_ptr<qe::Sprite> pick(const std::vector<std::shared_ptr<qe::Sprite>>& list,
+                                   const char* field) const;
   int theme_ = 0;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Dressing a surface: its renderer shows a fresh material of the given shader and texture. The renderer's own
-// texture_scale is kept, since the tiling belongs to the surface (a 310-unit road tiles its image, a block does
-// not); everything else starts fresh. The renderer reuses one material, so dressing every frame allocates nothing.
+// texture_scale is kept, since the tiling belongs to the surface (a 310-unit road tiles its image, a block
+// does not); everything else starts fresh. The renderer reuses one material, so dressing every frame
+// allocates nothing.
 #include <memory>
 
 #include "platform/render/mesh_renderer.h"

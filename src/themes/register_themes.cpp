@@ -16,14 +16,16 @@ void register_theme_types(qe::Registry& r) {
     t.statics(
         [] {
           ColorManager1* m = ColorManager1::Instance.get();
-          return qe::Json{{"Instance", m != nullptr}, {"number", m ? m->number : 0}, {"theme", m ? m->theme() : 0}};
+          return qe::Json{
+              {"Instance", m != nullptr}, {"number", m ? m->number : 0}, {"theme", m ? m->theme() : 0}};
         },
         [] { ColorManager1::Instance = {}; });
   });
   r.add<Color1>("Color1", [](qe::TypeBuilder<Color1>& t) { t.field("shader", &Color1::shader); });
   r.add<Color2>("Color2", [](qe::TypeBuilder<Color2>& t) { t.field("shader", &Color2::shader); });
-  r.add<OPsticlescolor>("OPsticlescolor",
-                        [](qe::TypeBuilder<OPsticlescolor>& t) { t.field("shader", &OPsticlescolor::shader); });
+  r.add<OPsticlescolor>("OPsticlescolor", [](qe::TypeBuilder<OPsticlescolor>& t) {
+    t.field("shader", &OPsticlescolor::shader);
+  });
   r.add<ColorManager>("ColorManager", [](qe::TypeBuilder<ColorManager>& t) {
     t.field("shader", &ColorManager::shader);
     t.field("texture", &ColorManager::texture);

@@ -36,7 +36,9 @@ void Color2::start() {
   if (ColorManager1* t = theme_of("Color2")) dress(*renderer, shader, texture_of(t->selectedImage1));
 }
 
-void OPsticlescolor::start() { renderer = renderer_of(*this, "OPsticlescolor"); }
+void OPsticlescolor::start() {
+  renderer = renderer_of(*this, "OPsticlescolor");
+}
 
 void OPsticlescolor::update() {
   qe::MeshRenderer* r = renderer.get();

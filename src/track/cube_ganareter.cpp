@@ -48,9 +48,12 @@ void Cube_Ganareter::update() {
   }
 }
 
-void Cube_Ganareter::spawn_A(float z) { spawn_pattern(a, "a", 0, 0, z + 600, true); }
+void Cube_Ganareter::spawn_A(float z) {
+  spawn_pattern(a, "a", 0, 0, z + 600, true);
+}
 
-void Cube_Ganareter::spawn_pattern(const qe::Template& t, const char* name, float x, float y, float z, bool stored) {
+void Cube_Ganareter::spawn_pattern(const qe::Template& t, const char* name, float x, float y, float z,
+                                   bool stored) {
   qe::GameObject* o = slots_.spawn(t, name, qe::Vec3(x, y, z));
   if (stored && o) aa = o;
 }
@@ -69,7 +72,9 @@ void Cube_Ganareter::jump_pad(float z) {
 
 void Cube_Ganareter::random_pattern(float z) {
   switch (qe::random().range(0, 17)) {
-    case 0: spawn_pattern(b, "b", 0, 2.910573f, z + 400, false); break;
+    case 0:
+      spawn_pattern(b, "b", 0, 2.910573f, z + 400, false);
+      break;
     case 1:
       spawn_pattern(c, "c", 0, 2.082f, z + 400, true);
       jump_pad(z + 375);
@@ -78,26 +83,48 @@ void Cube_Ganareter::random_pattern(float z) {
       spawn_pattern(d, "d", 0, 0.8f, z + 400, true);
       jump_pad(z + 375);
       break;
-    case 3: spawn_pattern(e, "e", -6.38f, 2.2f, z + 400, true); break;
-    case 4: spawn_pattern(f, "f", -6.261937f, 6.70536f, z + 400, true); break;
-    case 5: spawn_AA(z); break;
+    case 3:
+      spawn_pattern(e, "e", -6.38f, 2.2f, z + 400, true);
+      break;
+    case 4:
+      spawn_pattern(f, "f", -6.261937f, 6.70536f, z + 400, true);
+      break;
+    case 5:
+      spawn_AA(z);
+      break;
     case 6: {
       const int x = qe::random().range(-10, 10);
       spawn_pattern(bb, "bb", float(x), 1.2f, z + 400, true);
       break;
     }
-    case 7: spawn_pattern(cc, "cc", 0, 3.99836e-18f, z + 400, true); break;
+    case 7:
+      spawn_pattern(cc, "cc", 0, 3.99836e-18f, z + 400, true);
+      break;
     case 8:
       spawn_pattern(dd, "dd", 0, 1.72f, z + 400, true);
       jump_pad(z + 378.29f);
       break;
-    case 9: spawn_pattern(ee, "ee", 4.43f, 2.43f, z + 400, true); break;
-    case 10: spawn_pattern(ff, "ff", -4.43f, 2.43f, z + 400, true); break;
-    case 11: spawn_pattern(gg, "gg", 0, 3, z + 400, false); break;
-    case 12: spawn_pattern(hh, "hh", 0, 1.83f, z + 400, true); break;
-    case 13: spawn_pattern(ii, "ii", 0, 3.269979e-17f, z + 400, true); break;
-    case 14: spawn_pattern(jj, "jj", 0, 3.225224e-17f, z + 400, true); break;
-    case 15: spawn_pattern(kk, "kk", 0, 4.732049e-17f, z + 400, true); break;
+    case 9:
+      spawn_pattern(ee, "ee", 4.43f, 2.43f, z + 400, true);
+      break;
+    case 10:
+      spawn_pattern(ff, "ff", -4.43f, 2.43f, z + 400, true);
+      break;
+    case 11:
+      spawn_pattern(gg, "gg", 0, 3, z + 400, false);
+      break;
+    case 12:
+      spawn_pattern(hh, "hh", 0, 1.83f, z + 400, true);
+      break;
+    case 13:
+      spawn_pattern(ii, "ii", 0, 3.269979e-17f, z + 400, true);
+      break;
+    case 14:
+      spawn_pattern(jj, "jj", 0, 3.225224e-17f, z + 400, true);
+      break;
+    case 15:
+      spawn_pattern(kk, "kk", 0, 4.732049e-17f, z + 400, true);
+      break;
     case 16: {
       const int x = qe::random().range(-10, 10);
       spawn_pattern(ll, "ll", float(x), 1.22f, z + 400, true);

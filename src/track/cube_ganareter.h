@@ -1,12 +1,13 @@
 #pragma once
-// Obstacle patterns 400 or 600 units ahead of the ball, chosen by how far it has come: an opening pattern at the
-// start; from 1110 to 3000 and again from 5660 on a random pattern every 1.5 s, each followed by a group of three
-// small cubes and a diamond; from 3000 to 4850 one fixed pattern; from 4850 to 5660 the opening pattern once more.
+// Obstacle patterns 400 or 600 units ahead of the ball, chosen by how far it has come: an opening pattern at
+// the start; from 1110 to 3000 and again from 5660 on a random pattern every 1.5 s, each followed by a group
+// of three small cubes and a diamond; from 3000 to 4850 one fixed pattern; from 4850 to 5660 the opening
+// pattern once more.
 //
-// `aa` holds the last stored pattern copy: the small-cube group is placed beyond it and pattern AA copies it as it
-// is now. Once that copy is gone (the sweeper removed it behind the ball) nothing is placed relative to it: the
-// group and AA are skipped until a new pattern is stored. Spawning beyond a copy that lies behind the ball would
-// put objects behind the sweeper, where nothing ever removes them.
+// `aa` holds the last stored pattern copy: the small-cube group is placed beyond it and pattern AA copies it
+// as it is now. Once that copy is gone (the sweeper removed it behind the ball) nothing is placed relative to
+// it: the group and AA are skipped until a new pattern is stored. Spawning beyond a copy that lies behind the
+// ball would put objects behind the sweeper, where nothing ever removes them.
 #include "platform/scene/component.h"
 #include "platform/scene/field_codec.h"
 #include "track/template_slots.h"

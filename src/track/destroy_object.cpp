@@ -8,9 +8,13 @@ namespace quillane {
 
 qe::Ref<Destroy_Object> Destroy_Object::instance;
 
-void Destroy_Object::awake() { instance = this; }
+void Destroy_Object::awake() {
+  instance = this;
+}
 
-void Destroy_Object::start() { FirstLoop = true; }
+void Destroy_Object::start() {
+  FirstLoop = true;
+}
 
 // The first fill runs on the first frame whatever the run state: the walls are up before the play button.
 void Destroy_Object::update() {
@@ -29,8 +33,8 @@ void Destroy_Object::lay_wall_pair(const std::array<float, 5>& right, const std:
   slots_.spawn(Left_Side, RandomWallLeft, "Left_Side", qe::Vec3(lxpos, left[size_t(RandomWallLeft)], Side));
 }
 
-// A part that leaves before its group (a row's block before the row's marker) goes on its own, taken out of the
-// group first: the group's own removal later in the same frame must not meet it a second time.
+// A part that leaves before its group (a row's block before the row's marker) goes on its own, taken out of
+// the group first: the group's own removal later in the same frame must not meet it a second time.
 void Destroy_Object::remove(qe::GameObject& o) {
   if (o.parent()) o.set_parent(nullptr);
   world().destroy(&o);

@@ -1,7 +1,8 @@
 #pragma once
-// The endless road. Sits on the sweeper, a long trigger box carried behind the ball: whatever the ball has passed
-// leaves the box and is destroyed here. A road piece that leaves is replaced 310 further on, with a fresh stretch
-// of side walls; an obstacle row's "BigCube" marker that leaves lays the next row (see opsticle.h).
+// The endless road. Sits on the sweeper, a long trigger box carried behind the ball: whatever the ball has
+// passed leaves the box and is destroyed here. A road piece that leaves is replaced 310 further on, with a
+// fresh stretch of side walls; an obstacle row's "BigCube" marker that leaves lays the next row (see
+// opsticle.h).
 #include <array>
 #include <vector>
 
@@ -16,7 +17,8 @@ class Destroy_Object : public qe::Component {
   // The most recently created one.
   static qe::Ref<Destroy_Object> instance;
 
-  // Wall heights (y) by template index: first fill and recycling, right and left. Only indices 0 to 4 are drawn.
+  // Wall heights (y) by template index: first fill and recycling, right and left. Only indices 0 to 4 are
+  // drawn.
   static constexpr std::array<float, 5> kFirstFillRight{1.14f, 0.27f, 0.03f, 2.82f, 0.93f};
   static constexpr std::array<float, 5> kFirstFillLeft{1.14f, 0.06f, 0.03f, 2.82f, 0.93f};
   static constexpr std::array<float, 5> kRecyclingRight{1.14f, 1.24f, 0.0f, 2.82f, 0.93f};

@@ -6,7 +6,9 @@ namespace quillane {
 
 qe::Ref<GameController> GameController::instance;
 
-void GameController::awake() { instance = this; }
+void GameController::awake() {
+  instance = this;
+}
 
 void GameController::SpawnPlateform() {
   const int n = int(plateformPrefs.size());

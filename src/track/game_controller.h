@@ -1,6 +1,6 @@
 #pragma once
-// A spawner of platform pieces, 200 units apart, never the same piece twice in a row. Nothing in the game calls
-// it; the scene may (`SpawnPlateform` is a named operation).
+// A spawner of platform pieces, 200 units apart, never the same piece twice in a row. Nothing in the game
+// calls it; the scene may (`SpawnPlateform` is a named operation).
 #include <vector>
 
 #include "platform/scene/component.h"

@@ -1,8 +1,9 @@
 #pragma once
 // Obstacle rows: one row across the road every 170 units from z = 60, each with one diamond and three small
-// cubes. The component lays the six opening rows of a scene; every later row is laid by the next row step, which
-// the sweeper runs when a row's "BigCube" marker leaves it. The two counters say where the next row and the next
-// small cube go; they outlive the scene (a crash and the avatar profile set them back to 60 and 100).
+// cubes. The component lays the six opening rows of a scene; every later row is laid by the next row step,
+// which the sweeper runs when a row's "BigCube" marker leaves it. The two counters say where the next row and
+// the next small cube go; they outlive the scene (a crash and the avatar profile set them back to 60 and
+// 100).
 #include <vector>
 
 #include "platform/scene/component.h"

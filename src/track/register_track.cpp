@@ -17,15 +17,21 @@ void register_track_types(qe::Registry& r) {
     t.field("Jumper", &Destroy_Object::Jumper);
     t.field("Right_Side", &Destroy_Object::Right_Side);
     t.field("Left_Side", &Destroy_Object::Left_Side);
-    t.statics([] { return qe::Json{{"instance", Destroy_Object::instance.alive()}}; },
-              [] { Destroy_Object::instance = {}; });
+    t.statics(
+        [] {
+          return qe::Json{{"instance", Destroy_Object::instance.alive()}};
+        },
+        [] { Destroy_Object::instance = {}; });
   });
   r.add<opsticle>("opsticle", [](qe::TypeBuilder<opsticle>& t) {
     t.field("SmallCube", &opsticle::SmallCube);
     t.field("Daimond", &opsticle::Daimond);
     t.field("Opsticle_Prefeb", &opsticle::Opsticle_Prefeb);
     t.statics(
-        [] { return qe::Json{{"Distance", opsticle::Distance}, {"smallCube_Destance", opsticle::smallCube_Destance}}; },
+        [] {
+          return qe::Json{{"Distance", opsticle::Distance},
+                          {"smallCube_Destance", opsticle::smallCube_Destance}};
+        },
         [] {
           opsticle::Distance = opsticle::kFirstDistance;
           opsticle::smallCube_Destance = opsticle::kFirstSmallCube;
@@ -58,8 +64,11 @@ void register_track_types(qe::Registry& r) {
     t.field("Daimond", &Cube_Ganareter::Daimond);
     t.field("jumping", &Cube_Ganareter::jumping);
     t.op("small_Cube_Ganarate", &Cube_Ganareter::small_Cube_Ganarate);
-    t.statics([] { return qe::Json{{"timeSmall", Cube_Ganareter::timeSmall}}; },
-              [] { Cube_Ganareter::timeSmall = false; });
+    t.statics(
+        [] {
+          return qe::Json{{"timeSmall", Cube_Ganareter::timeSmall}};
+        },
+        [] { Cube_Ganareter::timeSmall = false; });
   });
   r.add<Cube_Movement>("Cube_Movement", [](qe::TypeBuilder<Cube_Movement>& t) {
     t.field("speed", &Cube_Movement::speed);
@@ -67,14 +76,21 @@ void register_track_types(qe::Registry& r) {
   });
   r.add<SmallCube_Movement>("SmallCube_Movement");
   r.add<Daimond_Rotate>("Daimond_Rotate", [](qe::TypeBuilder<Daimond_Rotate>& t) {
-    t.statics([] { return qe::Json{{"rotet", Daimond_Rotate::rotet}}; }, [] { Daimond_Rotate::rotet = true; });
+    t.statics(
+        [] {
+          return qe::Json{{"rotet", Daimond_Rotate::rotet}};
+        },
+        [] { Daimond_Rotate::rotet = true; });
   });
   r.add<Daimond_sound>("Daimond_sound");
   r.add<GameController>("GameController", [](qe::TypeBuilder<GameController>& t) {
     t.field("plateformPrefs", &GameController::plateformPrefs);
     t.op("SpawnPlateform", &GameController::SpawnPlateform);
-    t.statics([] { return qe::Json{{"instance", GameController::instance.alive()}}; },
-              [] { GameController::instance = {}; });
+    t.statics(
+        [] {
+          return qe::Json{{"instance", GameController::instance.alive()}};
+        },
+        [] { GameController::instance = {}; });
   });
 }
 

@@ -6,7 +6,9 @@ namespace quillane {
 
 namespace {
 
-bool draw_direction() { return qe::random().range(0, 2) == 0; }
+bool draw_direction() {
+  return qe::random().range(0, 2) == 0;
+}
 
 // One frame's slide along the object's own right axis, then the turn at the limits (it shows next frame).
 void slide(qe::Transform& t, float speed, bool& dirRight, float bound) {
@@ -24,9 +26,13 @@ void Cube_Movement::start() {
   dirRight = draw_direction();
 }
 
-void Cube_Movement::update() { slide(transform(), speed, dirRight, kBound); }
+void Cube_Movement::update() {
+  slide(transform(), speed, dirRight, kBound);
+}
 
-void SmallCube_Movement::start() { dirRight = draw_direction(); }
+void SmallCube_Movement::start() {
+  dirRight = draw_direction();
+}
 
 void SmallCube_Movement::update() {
   speed = float(qe::random().range(4, 7));

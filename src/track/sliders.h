@@ -1,6 +1,6 @@
 #pragma once
-// Hazards that slide across the road and turn back at fixed x limits. They slide whether or not a run is on, and
-// nothing clamps them: one may stand past its limit by up to one frame's move before it turns.
+// Hazards that slide across the road and turn back at fixed x limits. They slide whether or not a run is on,
+// and nothing clamps them: one may stand past its limit by up to one frame's move before it turns.
 #include "platform/scene/component.h"
 
 namespace quillane {

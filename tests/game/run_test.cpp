@@ -1,5 +1,5 @@
-// The run: the two ways into the home scene, the speed ramp, one ball, jumps, steering, the skin, the camera and
-// its followers, the run's music.
+// The run: the two ways into the home scene, the speed ramp, one ball, jumps, steering, the skin, the camera
+// and its followers, the run's music.
 #include <gtest/gtest.h>
 
 #include "audio/audio_fade_out.h"
@@ -183,7 +183,8 @@ TEST_F(RunTest, DraggingSteersWithinTheRoad) {
     start_run();
     MoveMent* ball = MoveMent::Instance.get();
     qe::Input& in = w().input();
-    ball->transform().set_position(qe::Vec3(c.start_x, ball->transform().position().y, ball->transform().position().z));
+    ball->transform().set_position(
+        qe::Vec3(c.start_x, ball->transform().position().y, ball->transform().position().z));
     qe::Vec2 f(270, 300);
     in.finger_down(0, f);
     frames(1);
@@ -270,7 +271,9 @@ TEST_F(RunTest, ShadowAndSweeperFollowTheBall) {
 }
 
 TEST(CameraFollowTest, ReMapIsLinearAndUnclamped) {
-  struct Case { float v, out; };
+  struct Case {
+    float v, out;
+  };
   for (Case c : {Case{2, 1.25f}, Case{-4, -2.5f}, Case{8, 5}, Case{0, 0}})
     EXPECT_FLOAT_EQ(CameraFollow::ReMap(c.v, -4, 4, -2.5f, 2.5f), c.out) << c.v;
 }
@@ -283,7 +286,9 @@ TEST_F(RunTest, CameraFollowAimsBetweenItsStartHeightAndOneAbove) {
   auto* f = cam->add_component<CameraFollow>();
   qe::GameObject* target = w().create_object("Target");
   f->FollowPlayer(target);
-  struct Case { float target_y, aim_y; };
+  struct Case {
+    float target_y, aim_y;
+  };
   for (Case c : {Case{8, 6}, Case{2, 5}, Case{5.5f, 5.5f}}) {
     target->transform().set_position(qe::Vec3(0, c.target_y, 0));
     f->ResetCamera();
@@ -298,7 +303,11 @@ TEST_F(RunTest, CameraFollowAimsBetweenItsStartHeightAndOneAbove) {
 }
 
 TEST_F(RunTest, GameSoundNeedsTheFlagAndSoundOn) {
-  struct Case { bool flag; int sound; bool plays; };
+  struct Case {
+    bool flag;
+    int sound;
+    bool plays;
+  };
   for (Case c : {Case{true, 0, true}, Case{true, 1, false}, Case{false, 0, false}}) {
     boot();
     frames(1);
@@ -351,7 +360,9 @@ namespace quillane::testing {
 namespace {
 
 TEST_F(RunTest, MenuScreenPlaysItsOwnClipAndFillsItsLabelsEvenWithSoundOff) {
-  struct Case { int best, gems, sound; };
+  struct Case {
+    int best, gems, sound;
+  };
   for (Case c : {Case{0, 0, 0}, Case{12, 30, 1}}) {
     store->set_int("hscore", c.best);
     store->set_int("Daimond", c.gems);

@@ -58,7 +58,10 @@ dump running
 
 TEST_F(ScenarioTest, ABadLineIsNamedAndStopsTheScript) {
   boot();
-  struct Case { const char* script; const char* message; };
+  struct Case {
+    const char* script;
+    const char* message;
+  };
   for (Case c : {Case{"frames 2\nfly away\n", "line 2: unknown command 'fly'"},
                  Case{"press Nowhere/Button\n", "line 1: no object at Nowhere/Button"},
                  Case{"frames many\n", "line 1: frames N"},

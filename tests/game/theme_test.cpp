@@ -33,7 +33,8 @@ class ThemeDraw : public Theme, public ::testing::WithParamInterface<Draw> {};
 
 TEST_P(ThemeDraw, OneIndexForBothImagesAndACoinFlipForTheObstacles) {
   const Draw d = GetParam();
-  w().random().seed(seed_where([d](qe::Random& r) { return r.range(0, 2) == d.number && r.range(0, 9) == d.k; }));
+  w().random().seed(
+      seed_where([d](qe::Random& r) { return r.range(0, 2) == d.number && r.range(0, 9) == d.k; }));
   load();
   EXPECT_EQ(theme().number, d.number);
   EXPECT_EQ(theme().theme(), d.k);
@@ -89,7 +90,8 @@ TEST_F(Theme, TheWallsGetOneDrawnImage) {
   EXPECT_EQ(shown("SideWall"), image("wall_" + std::to_string(walls.drawn_index())));
   EXPECT_EQ(w().log().count("Color change call"), 1u);
   // A wall block laid during the run wears the same image.
-  qe::GameObject* block = w().spawn(qe::Template{w().find_template("WallRight_3")}, qe::Vec3(12.17283f, 2.82f, 4));
+  qe::GameObject* block =
+      w().spawn(qe::Template{w().find_template("WallRight_3")}, qe::Vec3(12.17283f, 2.82f, 4));
   frame();
   EXPECT_EQ(block->get_component<qe::MeshRenderer>()->drawn_material().main_texture, shown("SideWall"));
   EXPECT_EQ(block->find("MerlonFront")->get_component<qe::MeshRenderer>()->drawn_material().main_texture,
@@ -128,7 +130,8 @@ TEST_F(Theme, ShortImageListsAreNamedAndWrapped) {
 }
 
 TEST_F(Theme, WithNoThemeInTheSceneASurfaceKeepsItsLookAndSaysSo) {
-  qe::GameObject* o = make(R"({"name": "Lone", "components": [{"type": "MeshRenderer", "mesh": "cube", "texture": "white"},
+  qe::GameObject* o =
+      make(R"({"name": "Lone", "components": [{"type": "MeshRenderer", "mesh": "cube", "texture": "white"},
                                                             {"type": "Color1", "shader": "Lit"}]})");
   frame();
   EXPECT_EQ(o->get_component<qe::MeshRenderer>()->drawn_material().main_texture, image("white"));

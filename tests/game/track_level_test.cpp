@@ -1,5 +1,5 @@
-// The level data in scenes/track.json, read as data: what the sweeper needs of every template, and whether every
-// row and pattern leaves the ball a way through (or a jump that clears it) at top speed.
+// The level data in scenes/track.json, read as data: what the sweeper needs of every template, and whether
+// every row and pattern leaves the ball a way through (or a jump that clears it) at top speed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,9 +16,9 @@ namespace {
 using qe::Vec3;
 
 constexpr float kBallRadius = 0.5f;
-constexpr float kBallReach = 9.88f;   // steering clamps the ball's centre to -9.88 .. 9.88
+constexpr float kBallReach = 9.88f;  // steering clamps the ball's centre to -9.88 .. 9.88
 constexpr float kTopSpeed = 110;
-constexpr float kSteerRate = 30;      // units/s sideways: a 670 px/s drag at 0.045 units per pixel
+constexpr float kSteerRate = 30;  // units/s sideways: a 670 px/s drag at 0.045 units per pixel
 constexpr float kSweeperHalfWidth = 22, kSweeperBottom = -12, kSweeperTop = 24;
 
 struct Box {
@@ -31,7 +31,8 @@ struct Box {
 const std::map<std::string, qe::ObjectDesc>& templates() {
   static const std::map<std::string, qe::ObjectDesc> all = [] {
     std::map<std::string, qe::ObjectDesc> m;
-    for (auto& d : qe::parse_template_file(std::string(QUILLANE_SOURCE_DIR) + "/scenes/track.json")) m[d.name] = d;
+    for (auto& d : qe::parse_template_file(std::string(QUILLANE_SOURCE_DIR) + "/scenes/track.json"))
+      m[d.name] = d;
     return m;
   }();
   return all;
@@ -51,8 +52,8 @@ Vec3 vec(const qe::Json& j, Vec3 fallback) {
   return j.is_array() ? Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()) : fallback;
 }
 
-// The colliders of a template spawned at `at`, as world boxes (spheres as their bounding boxes). The templates
-// rotate nothing that carries a box, so positions and scales compose by multiplication.
+// The colliders of a template spawned at `at`, as world boxes (spheres as their bounding boxes). The
+// templates rotate nothing that carries a box, so positions and scales compose by multiplication.
 void collect(const qe::ObjectDesc& d, Vec3 pos, Vec3 scale, bool root, bool slides, std::vector<Box>& out) {
   slides = slides || has(d, "Cube_Movement") || has(d, "SmallCube_Movement");
   for (auto& c : d.components) {
@@ -64,8 +65,8 @@ void collect(const qe::ObjectDesc& d, Vec3 pos, Vec3 scale, bool root, bool slid
     } else {
       half = Vec3(c.fields.value("radius", 0.5f) * std::max({scale.x, scale.y, scale.z}));
     }
-    out.push_back({centre - half, centre + half, d.tag, d.name, c.fields.value("is_trigger", false), root, slides,
-                   c.type});
+    out.push_back({centre - half, centre + half, d.tag, d.name, c.fields.value("is_trigger", false), root,
+                   slides, c.type});
   }
   for (auto& ch : d.children) collect(ch, pos + scale * ch.position, scale * ch.scale, false, slides, out);
 }
@@ -81,7 +82,8 @@ std::vector<Box> colliders(const std::string& name, Vec3 at) {
 std::vector<Box> in_the_way(const std::vector<Box>& all) {
   std::vector<Box> out;
   for (const Box& b : all)
-    if (b.tag == "Finish" && !b.trigger && b.lo.y < 2 * kBallRadius - 0.02f && b.hi.y > 0.02f) out.push_back(b);
+    if (b.tag == "Finish" && !b.trigger && b.lo.y < 2 * kBallRadius - 0.02f && b.hi.y > 0.02f)
+      out.push_back(b);
   return out;
 }
 
@@ -102,7 +104,8 @@ bool ground_path(const std::vector<Box>& boxes) {
       for (int k = std::max(0, i - 1); k <= std::min(n - 1, i + 1) && !v; ++k) v = ok[size_t(k)];
       const float x = -kBallReach + float(i) * dx;
       for (auto& b : boxes)
-        if (v && z > b.lo.z - margin && z < b.hi.z + margin && x > b.lo.x - margin && x < b.hi.x + margin) v = 0;
+        if (v && z > b.lo.z - margin && z < b.hi.z + margin && x > b.lo.x - margin && x < b.hi.x + margin)
+          v = 0;
       next[size_t(i)] = v;
     }
     ok.swap(next);
@@ -147,8 +150,8 @@ std::vector<std::vector<Box>> slider_layouts(const std::vector<Box>& boxes) {
 
 struct Group {
   std::string name;
-  Vec3 at;                        // where the game spawns it (z = 0)
-  std::optional<float> pad;       // z of its jump pad, when it comes with one
+  Vec3 at;                   // where the game spawns it (z = 0)
+  std::optional<float> pad;  // z of its jump pad, when it comes with one
 };
 
 const std::vector<Group>& groups() {
@@ -165,22 +168,24 @@ const std::vector<Group>& groups() {
       g.push_back({n, Vec3(0), pad});
     }
     const std::vector<Group> patterns = {
-        {"Pattern_a", {0, 0, 0}, {}},         {"Pattern_b", {0, 2.910573f, 0}, {}},
+        {"Pattern_a", {0, 0, 0}, {}},          {"Pattern_b", {0, 2.910573f, 0}, {}},
         {"Pattern_c", {0, 2.082f, 0}, -25.0f}, {"Pattern_d", {0, 0.8f, 0}, -25.0f},
-        {"Pattern_e", {-6.38f, 2.2f, 0}, {}}, {"Pattern_f", {-6.261937f, 6.70536f, 0}, {}},
-        {"Pattern_g", {0, 0, 0}, {}},         {"Pattern_bb", {0, 1.2f, 0}, {}},
-        {"Pattern_cc", {0, 0, 0}, {}},        {"Pattern_dd", {0, 1.72f, 0}, -21.71f},
+        {"Pattern_e", {-6.38f, 2.2f, 0}, {}},  {"Pattern_f", {-6.261937f, 6.70536f, 0}, {}},
+        {"Pattern_g", {0, 0, 0}, {}},          {"Pattern_bb", {0, 1.2f, 0}, {}},
+        {"Pattern_cc", {0, 0, 0}, {}},         {"Pattern_dd", {0, 1.72f, 0}, -21.71f},
         {"Pattern_ee", {4.43f, 2.43f, 0}, {}}, {"Pattern_ff", {-4.43f, 2.43f, 0}, {}},
-        {"Pattern_gg", {0, 3, 0}, {}},        {"Pattern_hh", {0, 1.83f, 0}, {}},
-        {"Pattern_ii", {0, 0, 0}, {}},        {"Pattern_jj", {0, 0, 0}, {}},
-        {"Pattern_kk", {0, 0, 0}, {}},        {"Pattern_ll", {0, 1.22f, 0}, {}}};
+        {"Pattern_gg", {0, 3, 0}, {}},         {"Pattern_hh", {0, 1.83f, 0}, {}},
+        {"Pattern_ii", {0, 0, 0}, {}},         {"Pattern_jj", {0, 0, 0}, {}},
+        {"Pattern_kk", {0, 0, 0}, {}},         {"Pattern_ll", {0, 1.22f, 0}, {}}};
     g.insert(g.end(), patterns.begin(), patterns.end());
     return g;
   }();
   return all;
 }
 
-void PrintTo(const Group& g, std::ostream* os) { *os << g.name; }
+void PrintTo(const Group& g, std::ostream* os) {
+  *os << g.name;
+}
 
 class EveryGroup : public ::testing::TestWithParam<Group> {};
 
@@ -189,10 +194,12 @@ TEST_P(EveryGroup, LeavesAWayThroughOrMustBeJumpedAndCanBe) {
   const std::vector<Box> boxes = in_the_way(colliders(g.name, g.at));
   ASSERT_FALSE(boxes.empty()) << g.name << " has nothing deadly in the ball's way";
   if (!g.pad) {
-    for (const auto& layout : slider_layouts(boxes)) ASSERT_TRUE(ground_path(layout)) << g.name << ": no way through";
+    for (const auto& layout : slider_layouts(boxes))
+      ASSERT_TRUE(ground_path(layout)) << g.name << ": no way through";
     return;
   }
-  EXPECT_FALSE(ground_path(boxes)) << g.name << " comes with a jump pad, so it should be too wide to steer round";
+  EXPECT_FALSE(ground_path(boxes)) << g.name
+                                   << " comes with a jump pad, so it should be too wide to steer round";
   // From the pad's near edge (touched a little before or after), the arc clears every deadly part with room.
   const std::vector<Box> pad = colliders("Jumper", Vec3(0, 0, *g.pad));
   ASSERT_EQ(pad.size(), 1u);
@@ -212,7 +219,8 @@ TEST_P(EveryGroup, GivesTheSweeperOneRootColliderAndStaysInsideItsBox) {
   for (float y : {g.at.y, 2.5f}) {
     const std::vector<Box> all = colliders(g.name, Vec3(g.at.x, y, 0));
     const auto roots = std::count_if(all.begin(), all.end(), [](const Box& b) { return b.root; });
-    EXPECT_EQ(roots, 1) << g.name << ": the root needs exactly one collider, so the sweeper removes the group once";
+    EXPECT_EQ(roots, 1) << g.name
+                        << ": the root needs exactly one collider, so the sweeper removes the group once";
     for (const Box& b : all) {
       EXPECT_TRUE(b.lo.y > kSweeperBottom && b.hi.y < kSweeperTop && b.lo.x > -kSweeperHalfWidth &&
                   b.hi.x < kSweeperHalfWidth)
@@ -247,14 +255,16 @@ TEST(LevelPieces, WallBlocksStandClearOfTheBallAndCanBeSwept) {
       const std::vector<Box> cs = colliders(name, Vec3(x, 1.14f, 0));
       ASSERT_EQ(cs.size(), 1u) << name;
       EXPECT_TRUE(cs[0].root && !cs[0].trigger) << name;
-      EXPECT_GT(std::min(std::abs(cs[0].lo.x), std::abs(cs[0].hi.x)), kBallReach + kBallRadius + 0.4f) << name;
+      EXPECT_GT(std::min(std::abs(cs[0].lo.x), std::abs(cs[0].hi.x)), kBallReach + kBallRadius + 0.4f)
+          << name;
       EXPECT_LE(cs[0].hi.z - cs[0].lo.z, 4.0f) << name << ": a block is laid every 4 units";
       EXPECT_TRUE(has(tpl(name), "WallColor")) << name << " wears the drawn wall image";
     }
 }
 
 TEST(LevelPieces, PickupsAndPadsAreWhatTheBallExpects) {
-  // The diamond: a trigger the ball can reach at both heights it is placed at, under a marker for the sweeper.
+  // The diamond: a trigger the ball can reach at both heights it is placed at, under a marker for the
+  // sweeper.
   for (float y : {0.0f, 0.93f}) {
     const std::vector<Box> cs = colliders("Daimond", Vec3(0, y, 0));
     auto gem = std::find_if(cs.begin(), cs.end(), [](const Box& b) { return b.tag == "Daimond"; });

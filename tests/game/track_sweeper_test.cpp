@@ -1,6 +1,7 @@
-// The track through the real physics: the sweeper trigger follows the ball and everything it passes leaves the
-// trigger and is destroyed, so a long run keeps its live objects bounded. The scene is the scene-0 fragment of
-// docs/scenes.md (tests/game/fixtures/track_scene.json) with a bare ball that rolls like the real one.
+// The track through the real physics: the sweeper trigger follows the ball and everything it passes leaves
+// the trigger and is destroyed, so a long run keeps its live objects bounded. The scene is the scene-0
+// fragment of docs/scenes.md (tests/game/fixtures/track_scene.json) with a bare ball that rolls like the real
+// one.
 #include <algorithm>
 #include <cstdio>
 
@@ -38,12 +39,13 @@ class Sweeper : public TrackWorld {
     ball->add_component<Roll>();
   }
   float ball_z() const { return ball->transform().position().z; }
-  // Spawned roots left behind: further behind the ball than any template reaches (the deepest, the gauntlet, is
-  // 122 long), so the sweeper should long have taken them.
+  // Spawned roots left behind: further behind the ball than any template reaches (the deepest, the gauntlet,
+  // is 122 long), so the sweeper should long have taken them.
   size_t left_behind() {
     size_t n = 0;
     for (qe::GameObject* o : w().roots())
-      if (!o->destroyed() && !o->template_name().empty() && !o->compare_tag("Road") && z_of(o) < ball_z() - 200) {
+      if (!o->destroyed() && !o->template_name().empty() && !o->compare_tag("Road") &&
+          z_of(o) < ball_z() - 200) {
         ++n;
         std::printf("left behind: %s at %g (tag %s, %zu children)\n", o->template_name().c_str(), z_of(o),
                     o->tag().c_str(), o->child_count());
@@ -96,8 +98,8 @@ TEST_F(Sweeper, EverythingPassedIsRemovedAndALongRunKeepsItsObjectsBounded) {
     ASSERT_EQ(walls_behind, 0u);
   }
   ASSERT_GT(ball_z(), 60000);
-  // Each road piece brings 312 units of wall for 310 of road: one block more than the sweeper takes away. That is
-  // the only growth; rows, patterns, pickups and the road stay level.
+  // Each road piece brings 312 units of wall for 310 of road: one block more than the sweeper takes away.
+  // That is the only growth; rows, patterns, pickups and the road stay level.
   auto window = [&](size_t from, size_t to, auto field) {
     size_t hi = 0;
     for (size_t i = from; i < to; ++i) hi = std::max(hi, field(samples[i]));
@@ -111,13 +113,14 @@ TEST_F(Sweeper, EverythingPassedIsRemovedAndALongRunKeepsItsObjectsBounded) {
   const size_t early_others = window(0, third, [](const Sample& s) { return s.others; });
   const size_t late_others = window(2 * third, n, [](const Sample& s) { return s.others; });
   EXPECT_LE(late_others, early_others + 60);
-  std::printf("wall blocks: at most %zu early, %zu late (%.0f road pieces apart); other objects: at most %zu early, "
-              "%zu late\n",
-              early_walls, late_walls, pieces, early_others, late_others);
+  std::printf(
+      "wall blocks: at most %zu early, %zu late (%.0f road pieces apart); other objects: at most %zu early, "
+      "%zu late\n",
+      early_walls, late_walls, pieces, early_others, late_others);
 }
 
-// The play button comes a second after the load at the earliest, so the first fill is inside the sweeper's box
-// before the box moves.
+// The play button comes a second after the load at the earliest, so the first fill is inside the sweeper's
+// box before the box moves.
 TEST_F(Sweeper, TheWallsBehindTheStartGoWhenTheRunBegins) {
   w().run_seconds(1);
   ASSERT_FALSE(spawned("WallRight_").empty());

@@ -1,5 +1,6 @@
-// The endless road, the obstacle rows, the pattern generator and the moving hazards, in a headless world with the
-// real templates. Trigger exits are driven by calling the sweeper's component with a spawned object's collider.
+// The endless road, the obstacle rows, the pattern generator and the moving hazards, in a headless world with
+// the real templates. Trigger exits are driven by calling the sweeper's component with a spawned object's
+// collider.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -43,14 +44,16 @@ qe::Json sweeper_json() {
 qe::Json opsticle_json() {
   return {{"name", "Opsticle"},
           {"components",
-           {{{"type", "opsticle"}, {"SmallCube", "SmallCube"}, {"Daimond", "Daimond"},
+           {{{"type", "opsticle"},
+             {"SmallCube", "SmallCube"},
+             {"Daimond", "Daimond"},
              {"Opsticle_Prefeb", names("Open_", 0, 6)}}}}};
 }
 
 qe::Json generator_json() {
   qe::Json c = {{"type", "Cube_Ganareter"}, {"Ball", "."}, {"Daimond", "Daimond"}, {"jumping", "Jumper"}};
-  for (const char* p : {"a", "b", "c", "d", "e", "f", "g", "bb", "cc", "dd", "ee", "ff", "gg", "hh", "ii", "jj",
-                        "kk", "ll"})
+  for (const char* p :
+       {"a", "b", "c", "d", "e", "f", "g", "bb", "cc", "dd", "ee", "ff", "gg", "hh", "ii", "jj", "kk", "ll"})
     c[p] = std::string("Pattern_") + p;
   return {{"name", "Generator"}, {"components", {c}}};
 }
@@ -59,7 +62,9 @@ class Track : public TrackWorld {
  protected:
   Destroy_Object* sweeper() { return make(sweeper_json().dump())->get_component<Destroy_Object>(); }
   // Hands the sweeper a collider of `o` leaving it.
-  static void leave(Destroy_Object& d, qe::GameObject& o) { d.on_trigger_exit(*o.get_component<qe::Collider>()); }
+  static void leave(Destroy_Object& d, qe::GameObject& o) {
+    d.on_trigger_exit(*o.get_component<qe::Collider>());
+  }
   static int wall_index(const qe::GameObject* o) { return o->template_name().back() - '0'; }
   static std::vector<float> zs(std::vector<qe::GameObject*> v) {
     std::vector<float> out;
@@ -76,15 +81,17 @@ class Track : public TrackWorld {
   }
 };
 
-// ---- road recycling and side walls ----------------------------------------------------------------------------
+// ---- road recycling and side walls
+// ----------------------------------------------------------------------------
 
 struct WallCheck {
   const char* side;
   float x;
   std::array<float, 5> first, recycling;
 };
-const WallCheck kSides[] = {{"WallRight_", 12.17283f, Destroy_Object::kFirstFillRight, Destroy_Object::kRecyclingRight},
-                            {"WallLeft_", -12.17283f, Destroy_Object::kFirstFillLeft, Destroy_Object::kRecyclingLeft}};
+const WallCheck kSides[] = {
+    {"WallRight_", 12.17283f, Destroy_Object::kFirstFillRight, Destroy_Object::kRecyclingRight},
+    {"WallLeft_", -12.17283f, Destroy_Object::kFirstFillLeft, Destroy_Object::kRecyclingLeft}};
 
 TEST_F(Track, FirstFrameLays156WallPairsFromMinus152To468) {
   Destroy_Object* d = sweeper();
@@ -198,11 +205,14 @@ TEST_F(Track, MissingWallTemplatesAreSkippedAndNamedOnce) {
   for (auto* o : spawned("WallRight_")) EXPECT_LT(wall_index(o), 3);
   for (auto* o : spawned("WallLeft_")) EXPECT_NE(wall_index(o), 1);
   EXPECT_LT(spawned("WallRight_").size(), 156u);
-  EXPECT_EQ(w().log().count("Destroy_Object: Right_Side[3] holds no template: nothing is spawned from it"), 1u);
-  EXPECT_EQ(w().log().count("Destroy_Object: Left_Side[1] holds no template: nothing is spawned from it"), 1u);
+  EXPECT_EQ(w().log().count("Destroy_Object: Right_Side[3] holds no template: nothing is spawned from it"),
+            1u);
+  EXPECT_EQ(w().log().count("Destroy_Object: Left_Side[1] holds no template: nothing is spawned from it"),
+            1u);
 }
 
-// ---- obstacle rows ---------------------------------------------------------------------------------------------
+// ---- obstacle rows
+// ---------------------------------------------------------------------------------------------
 
 TEST_F(Track, OpeningRowsFromAFreshStart) {
   make(opsticle_json().dump());
@@ -212,7 +222,8 @@ TEST_F(Track, OpeningRowsFromAFreshStart) {
     EXPECT_TRUE(p.x >= -8 && p.x <= 7 && p.x == std::floor(p.x) && p.y == 0) << p.x;
   }
   frame();
-  EXPECT_EQ(zs(spawned("Open_")), std::vector<float>({60, 230, 400, 570, 740, 910})) << "three more before the first frame";
+  EXPECT_EQ(zs(spawned("Open_")), std::vector<float>({60, 230, 400, 570, 740, 910}))
+      << "three more before the first frame";
   EXPECT_EQ(opsticle::Distance, 1080);
   EXPECT_EQ(opsticle::smallCube_Destance, 1120);
 
@@ -314,7 +325,8 @@ TEST_P(RowCase, LaysItsRowAndItsJumpPad) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RowCase, ::testing::Range(1, 22));
 
-// ---- the pattern generator -------------------------------------------------------------------------------------
+// ---- the pattern generator
+// -------------------------------------------------------------------------------------
 
 class Patterns : public Track {
  protected:
@@ -431,7 +443,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, Bands,
                          ::testing::Values(Band{1109.9f, false, false, false}, Band{1110, true, false, false},
                                            Band{3000, true, false, false}, Band{3000.5f, false, true, false},
                                            Band{4850, false, true, false}, Band{4850.5f, false, false, true},
-                                           Band{5660, false, false, true}, Band{5660.5f, true, false, false}));
+                                           Band{5660, false, false, true},
+                                           Band{5660.5f, true, false, false}));
 
 TEST_F(Patterns, BetweenThe3000And5660MarksOneGAndOneMoreA) {
   UI_Manager::GameStarting = true;
@@ -467,7 +480,8 @@ TEST_F(Patterns, AACopiesTheStoredObjectAsItIsNow) {
   ball_at(0);
   frame();  // the opening pattern
   qe::GameObject* c = w().spawn(tpl("Pattern_c"), qe::Vec3(0, 2.082f, 1500));
-  c->child(0)->transform().set_local_position(qe::Vec3(1.5f, 0, 0));  // its state now differs from the template
+  c->child(0)->transform().set_local_position(
+      qe::Vec3(1.5f, 0, 0));  // its state now differs from the template
   gen->aa = c;
   w().random().seed(seed_where([](qe::Random& r) { return r.range(0, 17) == 5; }));
   ball_at(1110);
@@ -528,7 +542,8 @@ TEST_F(Patterns, JumpPatternsBringTheirPadInFront) {
   }
 }
 
-// ---- moving hazards, spinners, the platform spawner -----------------------------------------------------------
+// ---- moving hazards, spinners, the platform spawner
+// -----------------------------------------------------------
 
 TEST_F(Track, CubeMovementSlidesAt10AndTurnsAtPlusMinus7EvenWithNoRun) {
   qe::GameObject* o = make(R"({"name": "Slider", "components": [{"type": "Cube_Movement", "speed": 3}]})");
@@ -588,7 +603,8 @@ TEST_F(Track, DiamondSpinsOnlyWhileARunIsOn) {
 
 TEST_F(Track, SpawnPlateformNeverRepeatsAnIndexAndSteps200) {
   GameController* g =
-      make(R"({"name": "Platforms", "components": [{"type": "GameController", "plateformPrefs": ["Open_0", "Open_1", "Open_2"]}]})")
+      make(
+          R"({"name": "Platforms", "components": [{"type": "GameController", "plateformPrefs": ["Open_0", "Open_1", "Open_2"]}]})")
           ->get_component<GameController>();
   EXPECT_EQ(GameController::Instance().get(), g);
   const auto& op = reg.find("GameController")->ops.at("SpawnPlateform");

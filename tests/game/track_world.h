@@ -1,8 +1,8 @@
 #pragma once
-// A headless world for the track and theme components: the engine's physics and render types, the game's track,
-// theme and run types, the built-in meshes and shaders, placeholder images under the generated assets' names, and
-// the real templates of scenes/track.json. No physics subsystem unless a test adds one, so colliders stay inert
-// and a test drives trigger exits by calling the component itself.
+// A headless world for the track and theme components: the engine's physics and render types, the game's
+// track, theme and run types, the built-in meshes and shaders, placeholder images under the generated assets'
+// names, and the real templates of scenes/track.json. No physics subsystem unless a test adds one, so
+// colliders stay inert and a test drives trigger exits by calling the component itself.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,7 +30,8 @@ inline void add_placeholder_image(qe::Assets& assets, const std::string& name, u
   assets.add<qe::Sprite>(name, s);
 }
 
-// The first seed (from 1) whose generator satisfies `wanted`: lets a test pick the outcome of the engine's draws.
+// The first seed (from 1) whose generator satisfies `wanted`: lets a test pick the outcome of the engine's
+// draws.
 inline uint64_t seed_where(const std::function<bool(qe::Random&)>& wanted) {
   for (uint64_t s = 1; s < 1'000'000; ++s) {
     qe::Random r(s);
@@ -59,8 +60,10 @@ class TrackWorld : public ::testing::Test {
       add_placeholder_image(world->assets(), "theme_a_" + std::to_string(k), uint8_t(10 + k));
       add_placeholder_image(world->assets(), "theme_b_" + std::to_string(k), uint8_t(100 + k));
     }
-    for (int k = 0; k < 7; ++k) add_placeholder_image(world->assets(), "wall_" + std::to_string(k), uint8_t(200 + k));
-    for (const char* n : {"diamond", "white", "blob_shadow", "ball_default"}) add_placeholder_image(world->assets(), n, 255);
+    for (int k = 0; k < 7; ++k)
+      add_placeholder_image(world->assets(), "wall_" + std::to_string(k), uint8_t(200 + k));
+    for (const char* n : {"diamond", "white", "blob_shadow", "ball_default"})
+      add_placeholder_image(world->assets(), n, 255);
     world->set_data_dir(QUILLANE_SOURCE_DIR);
     world->load_template_file("scenes/track.json");
   }

@@ -21,7 +21,10 @@ struct Recorder : qe::Component {
   void update() override { g_events.push_back("update " + label); }
   void late_update() override { g_events.push_back("late " + label); }
   void on_destroy() override { g_events.push_back("destroy " + label); }
-  void Tick() { g_events.push_back("tick " + label); ++ticks; }
+  void Tick() {
+    g_events.push_back("tick " + label);
+    ++ticks;
+  }
   qe::Routine Counting() {
     g_events.push_back("routine begins " + label);
     co_await qe::wait_seconds(2);
@@ -239,7 +242,8 @@ TEST_F(WorldTest, SpawnCopiesATemplateAtAPositionWithNoRotation) {
   qe::Template t{w->find_template("Block")};
   ASSERT_TRUE(t.valid());
   qe::GameObject* o = w->spawn(t, qe::Vec3(12.17283f, 1.14f, -152));
-  EXPECT_EQ(g_events, (std::vector<std::string>{"awake block"})) << "creation at once, first frame next frame";
+  EXPECT_EQ(g_events, (std::vector<std::string>{"awake block"}))
+      << "creation at once, first frame next frame";
   EXPECT_EQ(o->tag(), "Wall");
   EXPECT_EQ(o->template_name(), "Block");
   EXPECT_FLOAT_EQ(o->transform().position().x, 12.17283f);
@@ -275,8 +279,11 @@ TEST_F(WorldTest, DumpIsJsonWithObjectsStaticsAndLog) {
 
 TEST(RandomTest, RangeHasItsFirstBoundInclusiveInEitherOrder) {
   qe::Random r(42);
-  struct Case { int a, b, lo, hi; };
-  for (Case c : {Case{0, 5, 0, 4}, Case{-7, 7, -7, 6}, Case{7, -7, -6, 7}, Case{5, -5, -4, 5}, Case{3, 3, 3, 3}}) {
+  struct Case {
+    int a, b, lo, hi;
+  };
+  for (Case c :
+       {Case{0, 5, 0, 4}, Case{-7, 7, -7, 6}, Case{7, -7, -6, 7}, Case{5, -5, -4, 5}, Case{3, 3, 3, 3}}) {
     int lo = INT32_MAX, hi = INT32_MIN;
     for (int i = 0; i < 4000; ++i) {
       int v = r.range(c.a, c.b);

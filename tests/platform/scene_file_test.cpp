@@ -20,7 +20,9 @@ struct Case {
   std::vector<std::string> message_parts;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class SceneErrorTest : public ::testing::TestWithParam<Case> {};
 
@@ -51,28 +53,34 @@ TEST_P(SceneErrorTest, IsRefusedWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     BadScenes, SceneErrorTest,
     ::testing::Values(
-        Case{"broken JSON", R"({"name": "Bad", "objects": [ {"name": "X", })", {"bad.json", "not valid JSON"}},
+        Case{
+            "broken JSON", R"({"name": "Bad", "objects": [ {"name": "X", })", {"bad.json", "not valid JSON"}},
         Case{"unknown component",
              R"({"name":"Bad","objects":[{"name":"Ball","components":[{"type":"Nope"}]}]})",
              {"bad.json", "Ball", "Nope"}},
-        Case{"unknown field",
-             R"({"name":"Bad","objects":[{"name":"Ball","components":[{"type":"Needy","target":"Ball","sped":3}]}]})",
-             {"bad.json", "Ball", "sped"}},
-        Case{"reference to nothing",
-             R"({"name":"Bad","objects":[{"name":"Ball","components":[{"type":"Needy","target":"Nowhere/X"}]}]})",
-             {"bad.json", "Ball", "target", "Nowhere/X"}},
+        Case{
+            "unknown field",
+            R"({"name":"Bad","objects":[{"name":"Ball","components":[{"type":"Needy","target":"Ball","sped":3}]}]})",
+            {"bad.json", "Ball", "sped"}},
+        Case{
+            "reference to nothing",
+            R"({"name":"Bad","objects":[{"name":"Ball","components":[{"type":"Needy","target":"Nowhere/X"}]}]})",
+            {"bad.json", "Ball", "target", "Nowhere/X"}},
         Case{"required reference not set",
              R"({"name":"Bad","objects":[{"name":"Ball","components":[{"type":"Needy"}]}]})",
              {"bad.json", "Ball", "target", "not set"}},
         Case{"required reference left empty",
              R"({"name":"Bad","objects":[{"name":"Ball","components":[{"type":"Needy","target":null}]}]})",
              {"bad.json", "Ball", "target", "empty"}},
-        Case{"wrong value type",
-             R"({"name":"Bad","objects":[{"name":"Ball","components":[{"type":"Needy","target":"Ball","speed":"fast"}]}]})",
-             {"bad.json", "Ball", "speed"}},
+        Case{
+            "wrong value type",
+            R"({"name":"Bad","objects":[{"name":"Ball","components":[{"type":"Needy","target":"Ball","speed":"fast"}]}]})",
+            {"bad.json", "Ball", "speed"}},
         Case{"missing template file",
-             R"({"name":"Bad","include":["nothing.json"],"objects":[]})", {"nothing.json", "cannot open"}},
-        Case{"bad position", R"({"name":"Bad","objects":[{"name":"Ball","position":[1,2]}]})",
+             R"({"name":"Bad","include":["nothing.json"],"objects":[]})",
+             {"nothing.json", "cannot open"}},
+        Case{"bad position",
+             R"({"name":"Bad","objects":[{"name":"Ball","position":[1,2]}]})",
              {"bad.json", "Ball", "position"}}),
     [](const ::testing::TestParamInfo<Case>& i) {
       std::string n = i.param.what;

@@ -1,6 +1,6 @@
 #pragma once
-// Named assets (textures, shaders, materials, clips, sprites...) made by the program at start-up. Scene files name
-// them; the table gives the shared object. One table per type.
+// Named assets (textures, shaders, materials, clips, sprites...) made by the program at start-up. Scene files
+// name them; the table gives the shared object. One table per type.
 #include <map>
 #include <memory>
 #include <string>

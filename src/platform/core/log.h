@@ -1,6 +1,6 @@
 #pragma once
-// The debug log: every line the game writes is kept (the newest lines, bounded) so that tests and the scenario
-// runner can read them, and is printed to stderr when verbose.
+// The debug log: every line the game writes is kept (the newest lines, bounded) so that tests and the
+// scenario runner can read them, and is printed to stderr when verbose.
 #include <cstdint>
 #include <deque>
 #include <string>

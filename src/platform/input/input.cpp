@@ -27,7 +27,8 @@ void Input::finger_up(int finger) {
 }
 
 bool Input::any_finger_down() const {
-  return std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.alive && !f.up_event; });
+  return std::any_of(fingers_.begin(), fingers_.end(),
+                     [](const Finger& f) { return f.alive && !f.up_event; });
 }
 
 void Input::begin_frame() {

@@ -1,6 +1,6 @@
 #pragma once
-// Input as the components see it: this frame's touches, the back key, focus changes. The backends fill it in at
-// the start of a frame; the UI takes the touches that begin on its buttons before the game sees them.
+// Input as the components see it: this frame's touches, the back key, focus changes. The backends fill it in
+// at the start of a frame; the UI takes the touches that begin on its buttons before the game sees them.
 #include <utility>
 #include <vector>
 
@@ -11,10 +11,10 @@ namespace qe {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
-  int finger_id = 0;       // stable for the life of the finger
+  int finger_id = 0;  // stable for the life of the finger
   TouchPhase phase = TouchPhase::Began;
-  Vec2 position{0};        // screen pixels, origin at the bottom left (as the UI canvas expects)
-  Vec2 delta{0};           // movement since the previous frame, screen pixels, +x right, +y up
+  Vec2 position{0};  // screen pixels, origin at the bottom left (as the UI canvas expects)
+  Vec2 delta{0};     // movement since the previous frame, screen pixels, +x right, +y up
   bool captured_by_ui = false;
 };
 
@@ -34,7 +34,10 @@ class Input {
   void finger_up(int finger);
   void press_back() { back_pending_ = true; }
   void focus_changed(bool focused) { focus_events_.push_back(focused); }
-  void set_screen_size(int w, int h) { width_ = w; height_ = h; }
+  void set_screen_size(int w, int h) {
+    width_ = w;
+    height_ = h;
+  }
   int screen_width() const { return width_; }
   int screen_height() const { return height_; }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The operating system's small services: opening a link, quitting, the screen sleep setting, the clipboard and
-// the share sheet. Backends provide the real ones; the base class records every request, so the headless game,
-// tests and the scenario runner can see what a player's phone would have been asked to do.
+// The operating system's small services: opening a link, quitting, the screen sleep setting, the clipboard
+// and the share sheet. Backends provide the real ones; the base class records every request, so the headless
+// game, tests and the scenario runner can see what a player's phone would have been asked to do.
 #include <string>
 #include <vector>
 

@@ -9,8 +9,12 @@ const std::string& Collision::tag() const {
   return game_object ? game_object->tag() : empty;
 }
 
-void Component::invoke(std::string_view op, float seconds) { world().schedule_invoke(this, op, seconds); }
-void Component::cancel_invoke(std::string_view op) { world().cancel_invoke(this, op); }
+void Component::invoke(std::string_view op, float seconds) {
+  world().schedule_invoke(this, op, seconds);
+}
+void Component::cancel_invoke(std::string_view op) {
+  world().cancel_invoke(this, op);
+}
 
 void Component::start_routine(std::string_view name) {
   auto it = type_->routines.find(name);
@@ -22,7 +26,11 @@ void Component::start_routine(std::string_view name) {
   world().start_routine(this, it->second(*this));
 }
 
-void Component::start_routine(Routine r) { world().start_routine(this, std::move(r)); }
-void Component::stop_all_routines() { world().stop_routines(this); }
+void Component::start_routine(Routine r) {
+  world().start_routine(this, std::move(r));
+}
+void Component::stop_all_routines() {
+  world().stop_routines(this);
+}
 
 }  // namespace qe

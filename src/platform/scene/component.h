@@ -1,6 +1,6 @@
 #pragma once
-// Components: the behaviour on scene objects. Override the moments you need; the world calls them in the frame
-// order of the engine (see world.h).
+// Components: the behaviour on scene objects. Override the moments you need; the world calls them in the
+// frame order of the engine (see world.h).
 #include <string>
 #include <string_view>
 
@@ -37,10 +37,13 @@ class Component {
   bool destroyed() const { return destroyed_; }
   bool started() const { return started_; }
   template <class T>
-  T* get_component() const { return object_->get_component<T>(); }
+  T* get_component() const {
+    return object_->get_component<T>();
+  }
 
-  // The moments. Creation runs for every component as its object is created (a scene's objects all exist before
-  // any of their creation steps run); the first-frame step runs before the component's first per-frame step.
+  // The moments. Creation runs for every component as its object is created (a scene's objects all exist
+  // before any of their creation steps run); the first-frame step runs before the component's first per-frame
+  // step.
   virtual void awake() {}
   virtual void start() {}
   virtual void update() {}
@@ -52,8 +55,9 @@ class Component {
   virtual void on_application_focus(bool) {}
   virtual void on_destroy() {}
 
-  // Scheduled calls: run the registered operation `op` of this component after `seconds` of scaled time. The call
-  // belongs to the component: it never runs once the component is gone (it does run while the object is hidden).
+  // Scheduled calls: run the registered operation `op` of this component after `seconds` of scaled time. The
+  // call belongs to the component: it never runs once the component is gone (it does run while the object is
+  // hidden).
   void invoke(std::string_view op, float seconds);
   void cancel_invoke(std::string_view op = {});
   // Timed routines owned by this component, by their registered name or directly.

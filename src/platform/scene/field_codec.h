@@ -1,6 +1,6 @@
 #pragma once
-// How each kind of field is read from scene data, written to the state dump and remapped when a live object is
-// copied. Modules add their own asset types simply by adding them to the world's asset table: a
+// How each kind of field is read from scene data, written to the state dump and remapped when a live object
+// is copied. Modules add their own asset types simply by adding them to the world's asset table: a
 // std::shared_ptr<T> field names an asset of type T.
 #include <functional>
 #include <memory>
@@ -57,25 +57,29 @@ struct PlainCodec {
   static void remap(T&, const RemapFn&) {}
 };
 
-template <> struct FieldCodec<bool> : PlainCodec<bool> {
+template <>
+struct FieldCodec<bool> : PlainCodec<bool> {
   static void read(bool& out, const Json& j, LoadContext& ctx) {
     if (!j.is_boolean()) ctx.fail("expected true or false, got " + j.dump());
     out = j.get<bool>();
   }
 };
-template <> struct FieldCodec<int> : PlainCodec<int> {
+template <>
+struct FieldCodec<int> : PlainCodec<int> {
   static void read(int& out, const Json& j, LoadContext& ctx) {
     if (!j.is_number_integer()) ctx.fail("expected an integer, got " + j.dump());
     out = j.get<int>();
   }
 };
-template <> struct FieldCodec<float> : PlainCodec<float> {
+template <>
+struct FieldCodec<float> : PlainCodec<float> {
   static void read(float& out, const Json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.fail("expected a number, got " + j.dump());
     out = j.get<float>();
   }
 };
-template <> struct FieldCodec<std::string> : PlainCodec<std::string> {
+template <>
+struct FieldCodec<std::string> : PlainCodec<std::string> {
   static void read(std::string& out, const Json& j, LoadContext& ctx) {
     if (!j.is_string()) ctx.fail("expected text, got " + j.dump());
     out = j.get<std::string>();
@@ -101,16 +105,23 @@ struct VecCodec {
   static bool is_set(const V&) { return true; }
   static void remap(V&, const RemapFn&) {}
 };
-template <> struct FieldCodec<glm::vec2> : VecCodec<2> {};
-template <> struct FieldCodec<glm::vec3> : VecCodec<3> {};
-template <> struct FieldCodec<glm::vec4> : VecCodec<4> {};
+template <>
+struct FieldCodec<glm::vec2> : VecCodec<2> {};
+template <>
+struct FieldCodec<glm::vec3> : VecCodec<3> {};
+template <>
+struct FieldCodec<glm::vec4> : VecCodec<4> {};
 
 std::string object_path_of(const GameObject* o);
 
-template <> struct FieldCodec<ObjectRef> {
+template <>
+struct FieldCodec<ObjectRef> {
   static constexpr bool kReference = true;
   static void read(ObjectRef& out, const Json& j, LoadContext& ctx) {
-    if (j.is_null()) { out = {}; return; }
+    if (j.is_null()) {
+      out = {};
+      return;
+    }
     if (!j.is_string()) ctx.fail("expected an object path, got " + j.dump());
     GameObject* o = ctx.find_object(j.get<std::string>());
     if (!o) ctx.fail("the object path '" + j.get<std::string>() + "' names no object");
@@ -127,7 +138,10 @@ template <class T>
 struct FieldCodec<Ref<T>> {
   static constexpr bool kReference = true;
   static void read(Ref<T>& out, const Json& j, LoadContext& ctx) {
-    if (j.is_null()) { out = {}; return; }
+    if (j.is_null()) {
+      out = {};
+      return;
+    }
     if (!j.is_string()) ctx.fail("expected an object path, got " + j.dump());
     GameObject* o = ctx.find_object(j.get<std::string>());
     if (!o) ctx.fail("the object path '" + j.get<std::string>() + "' names no object");
@@ -144,10 +158,14 @@ struct FieldCodec<Ref<T>> {
   }
 };
 
-template <> struct FieldCodec<Template> {
+template <>
+struct FieldCodec<Template> {
   static constexpr bool kReference = true;
   static void read(Template& out, const Json& j, LoadContext& ctx) {
-    if (j.is_null()) { out = {}; return; }
+    if (j.is_null()) {
+      out = {};
+      return;
+    }
     if (!j.is_string()) ctx.fail("expected a template name, got " + j.dump());
     out.desc = ctx.find_template(j.get<std::string>());
     if (!out.desc) ctx.fail("no template is named '" + j.get<std::string>() + "'");
@@ -161,7 +179,10 @@ template <class T>
 struct FieldCodec<std::shared_ptr<T>> {
   static constexpr bool kReference = true;
   static void read(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx) {
-    if (j.is_null()) { out = {}; return; }
+    if (j.is_null()) {
+      out = {};
+      return;
+    }
     if (!j.is_string()) ctx.fail("expected an asset name, got " + j.dump());
     out = ctx.assets().template find<T>(j.get<std::string>());
     if (!out) ctx.fail("no asset of the field's kind is named '" + j.get<std::string>() + "'");

@@ -1,6 +1,6 @@
 #pragma once
-// Handles to scene objects and components. A handle carries the slot and the generation of what it names: once
-// that object or component is destroyed, the handle reads as gone (null), never as freed memory.
+// Handles to scene objects and components. A handle carries the slot and the generation of what it names:
+// once that object or component is destroyed, the handle reads as gone (null), never as freed memory.
 #include <cassert>
 #include <cstdint>
 #include <functional>

@@ -80,7 +80,9 @@ bool GameObject::active_in_hierarchy() const {
   return true;
 }
 
-void GameObject::set_active(bool a) { active_ = a; }
+void GameObject::set_active(bool a) {
+  active_ = a;
+}
 
 void GameObject::set_parent(GameObject* p, bool keep_world) {
   if (p == parent_) return;
@@ -119,7 +121,9 @@ GameObject* GameObject::find(std::string_view path) const {
   return const_cast<GameObject*>(cur);
 }
 
-std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+std::string GameObject::path() const {
+  return parent_ ? parent_->path() + "/" + name_ : name_;
+}
 
 size_t GameObject::sibling_index() const {
   const auto& list = parent_ ? parent_->children_ : world_.roots_;

@@ -14,8 +14,8 @@ class World;
 class GameObject;
 struct ObjectDesc;
 
-// Position, rotation and scale relative to the parent. Rotation is kept as a quaternion; Euler angles in degrees
-// are read and written through it.
+// Position, rotation and scale relative to the parent. Rotation is kept as a quaternion; Euler angles in
+// degrees are read and written through it.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -45,8 +45,8 @@ class Transform {
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
 
-  // Bumped whenever this object's world transform changes (its own or an ancestor's); lets the physics and the
-  // renderer pick up moves cheaply.
+  // Bumped whenever this object's world transform changes (its own or an ancestor's); lets the physics and
+  // the renderer pick up moves cheaply.
   uint64_t version() const { return version_; }
 
  private:

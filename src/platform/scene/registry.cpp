@@ -27,8 +27,12 @@ const std::string& Template::name() const {
   return desc ? desc->name : empty;
 }
 
-std::string object_path_of(const GameObject* o) { return o ? o->path() : std::string(); }
+std::string object_path_of(const GameObject* o) {
+  return o ? o->path() : std::string();
+}
 
-const Assets& current_assets() { return World::current().assets(); }
+const Assets& current_assets() {
+  return World::current().assets();
+}
 
 }  // namespace qe

@@ -1,8 +1,8 @@
 #pragma once
-// The component registry. Each component type declares once, in one entry, its scene-settable fields, its named
-// operations (buttons, scheduled calls and the scenario runner call them by name), its timed routines and any
-// static state it exposes to the state dump. Scene loading, button bindings, scheduled calls by name and the
-// state dump all use that entry.
+// The component registry. Each component type declares once, in one entry, its scene-settable fields, its
+// named operations (buttons, scheduled calls and the scenario runner call them by name), its timed routines
+// and any static state it exposes to the state dump. Scene loading, button bindings, scheduled calls by name
+// and the state dump all use that entry.
 //
 //   void register_run(qe::Registry& r) {
 //     r.add<MoveMent>("MoveMent", [](auto& t) {
@@ -10,7 +10,8 @@
 //       t.field("trail", &MoveMent::trail);                 // a reference: required unless .optional()
 //       t.op("changeMatrialDefault", &MoveMent::something);
 //       t.routine("reverseJump", &MoveMent::reverseJump);
-//       t.statics([] { return qe::Json{{"Instance", MoveMent::Instance.alive()}}; }, [] { MoveMent::Instance = {}; });
+//       t.statics([] { return qe::Json{{"Instance", MoveMent::Instance.alive()}}; }, [] { MoveMent::Instance
+//       = {}; });
 //     });
 //   }
 #include <functional>
@@ -92,8 +93,12 @@ class TypeBuilder {
       FieldCodec<F>::read(static_cast<T&>(c).*member, j, ctx);
     };
     f.write = [member](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*member); };
-    f.is_set = [member](const Component& c) { return FieldCodec<F>::is_set(static_cast<const T&>(c).*member); };
-    f.remap = [member](Component& c, const RemapFn& fn) { FieldCodec<F>::remap(static_cast<T&>(c).*member, fn); };
+    f.is_set = [member](const Component& c) {
+      return FieldCodec<F>::is_set(static_cast<const T&>(c).*member);
+    };
+    f.remap = [member](Component& c, const RemapFn& fn) {
+      FieldCodec<F>::remap(static_cast<T&>(c).*member, fn);
+    };
     t_.fields.push_back(std::move(f));
     return FieldHandle(t_.fields.back());
   }

@@ -15,16 +15,16 @@ std::string read_file(const std::string& path) {
 }
 
 Vec3 read_vec3(const Json& j, const std::string& where) {
-  if (!j.is_array() || j.size() != 3)
-    throw SceneError(where + ": expected an array of three numbers");
+  if (!j.is_array() || j.size() != 3) throw SceneError(where + ": expected an array of three numbers");
   for (auto& v : j)
     if (!v.is_number()) throw SceneError(where + ": expected an array of three numbers");
   return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
 }
 
 ObjectDesc read_object(const Json& j, const std::string& file, const std::string& parent_path) {
-  if (!j.is_object()) throw SceneError(file + ": " + (parent_path.empty() ? "an object" : parent_path) +
-                                       ": expected a JSON object for a scene object");
+  if (!j.is_object())
+    throw SceneError(file + ": " + (parent_path.empty() ? "an object" : parent_path) +
+                     ": expected a JSON object for a scene object");
   ObjectDesc d;
   d.file = file;
   if (!j.contains("name") || !j["name"].is_string())
@@ -100,7 +100,9 @@ SceneDesc parse_scene_text(const std::string& text, const std::string& file) {
   return s;
 }
 
-SceneDesc parse_scene_file(const std::string& path) { return parse_scene_text(read_file(path), path); }
+SceneDesc parse_scene_file(const std::string& path) {
+  return parse_scene_text(read_file(path), path);
+}
 
 std::vector<ObjectDesc> parse_template_text(const std::string& text, const std::string& file) {
   Json j = parse_json(text, file);

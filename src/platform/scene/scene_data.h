@@ -1,6 +1,6 @@
 #pragma once
-// Scene and template data as read from scenes/*.json: a tree of object descriptions whose components hold their
-// field values as JSON until the objects are made.
+// Scene and template data as read from scenes/*.json: a tree of object descriptions whose components hold
+// their field values as JSON until the objects are made.
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -43,8 +43,8 @@ struct SceneDesc {
   std::vector<ObjectDesc> objects;
 };
 
-// Parses one scene file or template file. Throws SceneError naming the file and the place on bad JSON or a bad
-// shape. Component and field names are checked later, against the registry, when the data is used.
+// Parses one scene file or template file. Throws SceneError naming the file and the place on bad JSON or a
+// bad shape. Component and field names are checked later, against the registry, when the data is used.
 SceneDesc parse_scene_file(const std::string& path);
 SceneDesc parse_scene_text(const std::string& text, const std::string& file_label);
 // A template file: {"templates": [ object, ... ]}

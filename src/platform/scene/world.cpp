@@ -15,10 +15,13 @@ constexpr double kTimeEps = 1e-6;
 }  // namespace
 
 namespace detail {
-GameObject* resolve_object(SlotId id) { return g_world ? g_world->resolve_object(id) : nullptr; }
-Component* resolve_component(SlotId id) { return g_world ? g_world->resolve_component(id) : nullptr; }
+GameObject* resolve_object(SlotId id) {
+  return g_world ? g_world->resolve_object(id) : nullptr;
+}
+Component* resolve_component(SlotId id) {
+  return g_world ? g_world->resolve_component(id) : nullptr;
+}
 }  // namespace detail
-
 
 void Routine::promise_type::unhandled_exception() {
   try {
@@ -109,7 +112,8 @@ class World::Loader : public LoadContext {
     std::string where = cur_ ? cur_->obj->path() : std::string("?");
     std::string file = cur_ ? (source_file_.empty() ? std::string("?") : source_file_) : std::string("?");
     std::string comp = cur_ ? cur_->comp->type().name : std::string();
-    throw SceneError(file + ": object '" + where + "': component " + comp + ": field '" + cur_field_ + "': " + what);
+    throw SceneError(file + ": object '" + where + "': component " + comp + ": field '" + cur_field_ +
+                     "': " + what);
   }
   void set_source_file(std::string f) { source_file_ = std::move(f); }
   std::vector<Pending>& pending() { return pending_; }
@@ -146,9 +150,13 @@ World& World::current() {
   assert(g_world && "no world exists");
   return *g_world;
 }
-bool World::exists() { return g_world != nullptr; }
+bool World::exists() {
+  return g_world != nullptr;
+}
 
-void World::set_prefs(std::unique_ptr<PrefStore> p) { prefs_ = std::move(p); }
+void World::set_prefs(std::unique_ptr<PrefStore> p) {
+  prefs_ = std::move(p);
+}
 
 GameObject* World::resolve_object(SlotId id) const {
   if (id.index >= obj_slots_.size()) return nullptr;
@@ -162,8 +170,12 @@ Component* World::resolve_component(SlotId id) const {
   return s.gen == id.gen ? s.comp : nullptr;
 }
 
-SlotId detail::object_slot(const GameObject* o) { return o->slot_; }
-SlotId detail::component_slot(const Component* c) { return c->slot_; }
+SlotId detail::object_slot(const GameObject* o) {
+  return o->slot_;
+}
+SlotId detail::component_slot(const Component* c) {
+  return c->slot_;
+}
 
 GameObject* World::new_object(std::string name, GameObject* parent, bool prototype) {
   uint32_t idx;
@@ -244,7 +256,8 @@ void World::load_template_file(const std::string& rel) {
     throw;
   }
   for (auto& d : list) {
-    if (templates_.count(d.name)) throw SceneError(rel + ": a template named '" + d.name + "' already exists");
+    if (templates_.count(d.name))
+      throw SceneError(rel + ": a template named '" + d.name + "' already exists");
     templates_[d.name] = &d;
   }
 }
@@ -380,7 +393,8 @@ void World::collect_destroyed() {
   std::vector<std::pair<GameObject*, Component*>> single;
   if (sweep_needed_) {
     for (auto& s : comp_slots_)
-      if (s.comp && s.comp->destroyed_ && !s.comp->object_->destroyed_) single.emplace_back(s.comp->object_, s.comp);
+      if (s.comp && s.comp->destroyed_ && !s.comp->object_->destroyed_)
+        single.emplace_back(s.comp->object_, s.comp);
     for (auto& [o, c] : single)
       if (c->awoken_) {
         c->on_destroy();
@@ -608,15 +622,21 @@ void World::run_routines() {
     bool ready = false;
     switch (w.kind) {
       case RoutineWait::Kind::None:
-      case RoutineWait::Kind::NextFrame: ready = true; break;
-      case RoutineWait::Kind::Seconds: ready = now + kTimeEps >= w.wake_time; break;
-      case RoutineWait::Kind::Until: ready = w.until(); break;
+      case RoutineWait::Kind::NextFrame:
+        ready = true;
+        break;
+      case RoutineWait::Kind::Seconds:
+        ready = now + kTimeEps >= w.wake_time;
+        break;
+      case RoutineWait::Kind::Until:
+        ready = w.until();
+        break;
     }
     if (ready) resume(routines_[i]);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](RoutineEntry& e) { return e.routine.done(); }),
-                  routines_.end());
+  routines_.erase(
+      std::remove_if(routines_.begin(), routines_.end(), [](RoutineEntry& e) { return e.routine.done(); }),
+      routines_.end());
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -718,7 +738,9 @@ void World::run_seconds(float seconds, float dt) {
 // State dump
 
 namespace {
-Json vec_json(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json vec_json(const Vec3& v) {
+  return Json::array({v.x, v.y, v.z});
+}
 
 void dump_object(const GameObject* o, Json& out) {
   if (o->destroyed()) return;

@@ -41,12 +41,12 @@ class PrefStore;
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
-  virtual void after_input() {}                 // step 1: e.g. the UI takes the touches that begin on buttons
-  virtual void step_physics(float /*dt*/) {}    // step 6, after the per-step work of the components
-  virtual void after_frame() {}                 // after deferred destruction, before rendering
-  virtual void render() {}                      // step 11
-  virtual void on_scene_switched() {}           // after a scene load replaced the objects
-  virtual void dump(Json& /*state*/) {}         // add to the scenario runner's state dump
+  virtual void after_input() {}               // step 1: e.g. the UI takes the touches that begin on buttons
+  virtual void step_physics(float /*dt*/) {}  // step 6, after the per-step work of the components
+  virtual void after_frame() {}               // after deferred destruction, before rendering
+  virtual void render() {}                    // step 11
+  virtual void on_scene_switched() {}         // after a scene load replaced the objects
+  virtual void dump(Json& /*state*/) {}       // add to the scenario runner's state dump
 };
 
 struct SceneEntry {
@@ -187,7 +187,8 @@ class World {
   void switch_scene(int index);
   void collect_destroyed();
   GameObject* prototype_for(const ObjectDesc& d);
-  GameObject* clone_tree(GameObject* src, GameObject* parent, std::vector<std::pair<GameObject*, GameObject*>>& map);
+  GameObject* clone_tree(GameObject* src, GameObject* parent,
+                         std::vector<std::pair<GameObject*, GameObject*>>& map);
   void run_routines();
   void run_invokes();
   const SceneDesc& scene_desc(const std::string& file);
@@ -237,12 +238,24 @@ class World {
 };
 
 // Shorthands for game code.
-inline World& world() { return World::current(); }
-inline Clock& time() { return World::current().clock(); }
-inline Input& input() { return World::current().input(); }
-inline PrefStore& prefs() { return World::current().prefs(); }
-inline Random& random() { return World::current().random(); }
-inline void log(std::string_view line) { World::current().log().write(line); }
+inline World& world() {
+  return World::current();
+}
+inline Clock& time() {
+  return World::current().clock();
+}
+inline Input& input() {
+  return World::current().input();
+}
+inline PrefStore& prefs() {
+  return World::current().prefs();
+}
+inline Random& random() {
+  return World::current().random();
+}
+inline void log(std::string_view line) {
+  World::current().log().write(line);
+}
 
 template <class T>
 T* GameObject::add_component() {

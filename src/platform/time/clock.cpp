@@ -27,6 +27,8 @@ int Clock::take_fixed_steps() {
   return n;
 }
 
-void Clock::reset() { *this = Clock(); }
+void Clock::reset() {
+  *this = Clock();
+}
 
 }  // namespace qe

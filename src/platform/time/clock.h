@@ -7,8 +7,8 @@ namespace qe {
 
 class Clock {
  public:
-  // The fixed physics step: 1/120 s. At the ball's top speed of 110 units/s one step moves it 0.92 units, less
-  // than a 1-unit obstacle, and the physics adds a swept test on top.
+  // The fixed physics step: 1/120 s. At the ball's top speed of 110 units/s one step moves it 0.92 units,
+  // less than a 1-unit obstacle, and the physics adds a swept test on top.
   static constexpr float kFixedStep = 1.0f / 120.0f;
   // One frame never counts for more than this much game time (a stall does not teleport the ball).
   static constexpr float kMaxFrame = 1.0f / 3.0f;

@@ -14,8 +14,8 @@ namespace qe {
 
 struct RoutineWait {
   enum class Kind { None, Seconds, NextFrame, Until } kind = Kind::None;
-  double wake_time = 0;            // scaled game time at which a Seconds wait ends
-  std::function<bool()> until;     // condition of an Until wait
+  double wake_time = 0;         // scaled game time at which a Seconds wait ends
+  std::function<bool()> until;  // condition of an Until wait
 };
 
 class Routine {
@@ -56,7 +56,8 @@ class Routine {
   Handle h_;
 };
 
-// Awaitables. They record what the routine waits for in its promise; the world's scheduler decides when to resume.
+// Awaitables. They record what the routine waits for in its promise; the world's scheduler decides when to
+// resume.
 struct WaitSecondsAwaiter {
   float seconds;
   bool await_ready() const noexcept { return false; }
@@ -65,7 +66,9 @@ struct WaitSecondsAwaiter {
 };
 struct NextFrameAwaiter {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {RoutineWait::Kind::NextFrame, 0, {}}; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = {RoutineWait::Kind::NextFrame, 0, {}};
+  }
   void await_resume() const noexcept {}
 };
 struct WaitUntilAwaiter {
@@ -76,8 +79,14 @@ struct WaitUntilAwaiter {
 };
 
 // Waits `seconds` of scaled game time (time scale 0 holds it).
-inline WaitSecondsAwaiter wait_seconds(float seconds) { return {seconds}; }
-inline NextFrameAwaiter next_frame() { return {}; }
-inline WaitUntilAwaiter wait_until(std::function<bool()> cond) { return {std::move(cond)}; }
+inline WaitSecondsAwaiter wait_seconds(float seconds) {
+  return {seconds};
+}
+inline NextFrameAwaiter next_frame() {
+  return {};
+}
+inline WaitUntilAwaiter wait_until(std::function<bool()> cond) {
+  return {std::move(cond)};
+}
 
 }  // namespace qe
