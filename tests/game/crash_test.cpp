@@ -1,6 +1,8 @@
 // Score, crash, burst and game over.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "audio/audio_manager.h"
 #include "game_fixture.h"
 #include "platform/audio/audio_system.h"
@@ -238,6 +240,32 @@ TEST_F(CrashTest, TheBotPlaysARealRunToItsCrashAndRestarts) {
   EXPECT_EQ(store->get_int("score", -9), bot.runs()[1].score);
   EXPECT_GE(store->get_int("hscore", 0), std::max(bot.runs()[0].score, bot.runs()[1].score));
   EXPECT_TRUE(w().find("Canvas/GameOver")->active_in_hierarchy());
+}
+
+}  // namespace
+}  // namespace quillane::testing
+
+namespace quillane::testing {
+namespace {
+
+TEST_F(CrashTest, WithSoundOffARunPlaysNothingButTheJump) {
+  store->set_int("Sound", 1);
+  boot();
+  seconds(1.1);
+  w().dump_state("start");  // empties the audio events
+  tap("Canvas/StartPanal/Play");
+  seconds(1);
+  qe::GameObject* pad = w().create_object("Pad");
+  pad->set_tag("Jump");
+  MoveMent::Instance->on_collision_enter(qe::Collision{nullptr, pad});
+  seconds(1);
+  crash();
+  seconds(1);
+  std::set<std::string> played;
+  qe::Json end = w().dump_state("end");
+  for (auto& e : end["audio_events"])
+    if (e["kind"] != "stop") played.insert(e["clip"].get<std::string>());
+  EXPECT_EQ(played, (std::set<std::string>{"jump"}));
 }
 
 }  // namespace
