@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
     long added;
   };
   std::vector<Burst> bursts;
-  frame_ms.reserve(size_t(game_seconds * 60) + 16);
+  // Sized and touched up front, so that the record itself does not show as the game's memory growth.
+  frame_ms.assign(size_t(game_seconds * 60) + 16, 0.0);
+  size_t frames = 0;
   double rss_minute = 0;
   size_t max_objects = 0;
   double cpu_total = 0;
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
     const double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
     bot.after_frame();
     cpu_total += ms;
-    frame_ms.push_back(ms);
+    if (frames < frame_ms.size()) frame_ms[frames] = ms;
+    ++frames;
     const size_t count = w.object_count();
     if (count > last_count + 100) {
       burst_ms.push_back(ms);
@@ -77,7 +80,11 @@ int main(int argc, char** argv) {
     last_count = count;
     max_objects = std::max(max_objects, count);
     if (rss_minute == 0 && w.clock().time() >= 60) rss_minute = resident_mib();
+    if (std::getenv("SOAK_TRACE") && w.clock().frame_count() % 18000 == 0)
+      std::printf("  at %.0f s: %.2f MiB, %zu objects\n", w.clock().time(), resident_mib(), count);
   }
+  const double rss_end = resident_mib();
+  frame_ms.resize(std::min(frames, frame_ms.size()));
   const double median = percentile(frame_ms, 0.5);
   std::printf("game time %.0f s, %zu frames, %zu runs\n", w.clock().time(), frame_ms.size(),
               bot.runs().size());
@@ -93,7 +100,7 @@ int main(int argc, char** argv) {
     std::printf("  burst: %.3f ms, %+ld objects\n", bursts[i].ms, bursts[i].added);
   std::printf("live objects now %zu, at most %zu\n", w.object_count(), max_objects);
   std::printf("resident memory after the first minute %.2f MiB, at the end %.2f MiB (%+.2f MiB)\n",
-              rss_minute, resident_mib(), resident_mib() - rss_minute);
+              rss_minute, rss_end, rss_end - rss_minute);
   float best = 0;
   for (auto& r : bot.runs()) best = std::max(best, r.distance);
   std::printf("bot: best distance %.0f\n", best);

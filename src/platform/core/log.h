@@ -11,7 +11,7 @@ namespace qe {
 
 class Log {
  public:
-  explicit Log(size_t capacity = 20000) : capacity_(capacity) {}
+  explicit Log(size_t capacity = 4096) : capacity_(capacity) {}
   void write(std::string_view line);
   void set_verbose(bool v) { verbose_ = v; }
   // Sequence number of the next line to be written; lines are numbered from 0 for the life of the log.
