@@ -3,7 +3,9 @@
 // frames of the spawn bursts (the first fill, road recyclings, the crash burst) against the median, the live
 // object count, and resident memory after the first minute and at the end.
 //
-//   quillane_soak [game-seconds (default 600)] [seed]
+//   quillane_soak [game-seconds (default 600)] [seed] [one-run]
+// With "one-run" the ball cannot crash (its crash component is switched off), so a single run lasts the whole
+// time: the live object count shows whether the track stays bounded however long a run lasts.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +18,7 @@
 
 #include "app/app.h"
 #include "app/autoplay.h"
+#include "run/game_stop.h"
 
 namespace {
 
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   qe::World& w = app.world();
+  const bool one_run = argc > 3 && std::string(argv[3]) == "one-run";
   std::FILE* quiet = std::fopen("/dev/null", "w");
   quillane::Autoplay bot(app, -1, game_seconds, quiet);
 
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
   double cpu_total = 0;
   size_t last_count = w.object_count();
   while (bot.before_frame()) {
+    if (one_run && quillane::Game_Stop::Instance) quillane::Game_Stop::Instance->set_enabled(false);
     const auto t0 = clock::now();
     app.frame(1.0f / 60.0f);
     const double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
