@@ -145,7 +145,8 @@ void PhysicsWorld::Impl::diff_contacts() {
 
 void PhysicsWorld::Impl::deliver_events() {
   for (const ContactEvent& e : events) {
-    // A collider destroyed by an earlier handler takes no further part (its object stops taking part at once).
+    // A collider destroyed by an earlier handler takes no further part (its object stops taking part at
+    // once).
     if (e.a->dead || e.b->dead || e.a->collider->destroyed() || e.b->collider->destroyed()) continue;
     deliver_to(*e.a, *e.b, e.kind);
     deliver_to(*e.b, *e.a, e.kind);
@@ -154,8 +155,8 @@ void PhysicsWorld::Impl::deliver_events() {
 }
 
 // To the components of the collider's object, and of its body's object when that is another one. An object
-// destroyed meanwhile (by the other side's handler, say) and components that are destroyed, disabled or hidden
-// hear nothing.
+// destroyed meanwhile (by the other side's handler, say) and components that are destroyed, disabled or
+// hidden hear nothing.
 void PhysicsWorld::Impl::deliver_to(ColliderProxy& self, ColliderProxy& other, EventKind kind) {
   if (self.collider->destroyed()) return;
   GameObject* targets[2] = {self.object, nullptr};

@@ -218,7 +218,11 @@ void PhysicsWorld::Impl::withdraw_collider(ColliderProxy& p) {
   p.shape = nullptr;
   if (p.owner) {
     std::erase(p.owner->attached, &p);
-    if (!p.trigger) p.owner->dirty = true;
+    if (!p.trigger) {
+      // The body is rebuilt before Bullet uses it again (or stays out of the world until then).
+      std::erase(p.owner->parts, &p);
+      p.owner->dirty = true;
+    }
     p.owner = nullptr;
   }
   p.in_world = false;
