@@ -59,11 +59,13 @@ TEST(Mesh, ShapesHaveTheirPromisedProportions) {
   EXPECT_EQ(make_builtin_mesh("cube")->triangle_count(), 12u);
   EXPECT_EQ(make_builtin_mesh("cube")->vertices().size(), 24u);
 
-  for (const MeshVertex& x : make_builtin_mesh("plane")->vertices()) EXPECT_GT(x.normal.y, 0.9999f);
-  for (const MeshVertex& x : make_builtin_mesh("quad")->vertices()) EXPECT_LT(x.normal.z, -0.9999f);
+  // (Each mesh is held while its vertices are walked.)
+  const auto plane = make_builtin_mesh("plane"), quad = make_builtin_mesh("quad"), ramp = make_builtin_mesh("ramp");
+  for (const MeshVertex& x : plane->vertices()) EXPECT_GT(x.normal.y, 0.9999f);
+  for (const MeshVertex& x : quad->vertices()) EXPECT_LT(x.normal.z, -0.9999f);
 
   // The ramp rises toward +z: its highest points are all at the back.
-  for (const MeshVertex& x : make_builtin_mesh("ramp")->vertices())
+  for (const MeshVertex& x : ramp->vertices())
     if (x.position.y > 0.49f) {
       EXPECT_NEAR(x.position.z, 0.5f, 1e-5f);
     }
