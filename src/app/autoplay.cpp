@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -52,7 +53,17 @@ void scan(qe::GameObject* o, float z_from, float z_to, Scan& s) {
   const float z = o->transform().position().z;
   const bool near = z > z_from - 40 && z < z_to + 40;  // large templates have their origin at one end
   if (near) {
-    if (o->compare_tag("Finish")) collect_boxes(o, s.deadly);
+    if (o->compare_tag("Finish")) {
+      const size_t first = s.deadly.size();
+      collect_boxes(o, s.deadly);
+      bool moving = false;
+      for (qe::GameObject* a = o; a && !moving; a = a->parent())
+        for (auto& c : a->components()) {
+          const std::string& type = c->type().name;
+          moving |= type == "Cube_Movement" || type == "SmallCube_Movement";
+        }
+      for (size_t i = first; i < s.deadly.size(); ++i) s.deadly[i].moving = moving;
+    }
     if (o->compare_tag("Jump")) {
       const qe::Vec3 p = o->transform().position();
       s.pads.push_back({p - qe::Vec3(1.2f, 0, 1.5f), p + qe::Vec3(1.2f, 1, 1.5f)});
@@ -83,12 +94,16 @@ bool Autoplay::before_frame() {
 
   switch (phase_) {
     case Phase::Menu: {
-      if (UI_Manager::GameStarting) {  // a restart entry starts the run at once
+      MoveMent* ball = MoveMent::Instance.get();
+      const bool fresh_ball = ball && !ball->destroyed() && ball->game_object().active_in_hierarchy();
+      if (UI_Manager::GameStarting && fresh_ball && !w.load_pending()) {  // a restart entry starts at once
         phase_ = Phase::Running;
         run_started_ = now;
+        target_ = 0;
         diamonds_at_start_ = w.prefs().get_int("Daimond", 0);
         break;
       }
+      if (UI_Manager::GameStarting) break;  // the restart's scene is still on its way
       qe::GameObject* play = w.find(kPlayButton);
       qe::GameObject* loading = w.find("Canvas/Loading");
       if (play && play->active_in_hierarchy() && !(loading && loading->active_in_hierarchy())) {
@@ -101,6 +116,16 @@ bool Autoplay::before_frame() {
       MoveMent* ball = MoveMent::Instance.get();
       if (!ball) break;
       if (!ball->game_object().active_in_hierarchy()) {  // burst
+        if (std::getenv("AUTOPLAY_DEBUG")) {
+          const qe::Vec3 p = ball->transform().position();
+          Scan s;
+          for (qe::GameObject* r : w.roots()) scan(r, p.z - 5, p.z + 5, s);
+          std::fprintf(out_, "crash at (%.2f, %.2f, %.2f) speed %.1f\n", p.x, p.y, p.z, ball->speed);
+          for (const Box& b : s.deadly)
+            if (b.hi.z > p.z - 3 && b.lo.z < p.z + 3)
+              std::fprintf(out_, "  deadly x %.2f..%.2f y %.2f..%.2f z %.2f..%.2f\n", b.lo.x, b.hi.x, b.lo.y, b.hi.y,
+                           b.lo.z, b.hi.z);
+        }
         release_finger();
         last_z_ = ball->transform().position().z;
         phase_ = Phase::Crashed;
@@ -142,59 +167,125 @@ bool Autoplay::before_frame() {
 
 void Autoplay::after_frame() {}
 
+// Plans the next 50 frames on a grid of lines across the road: a line is closed at a frame when the ball there
+// would touch something deadly; from each open line the ball can reach the lines within one frame's drag, if none
+// between is closed. The bot takes the first step of the open path that picks up the most diamonds and stays
+// nearest the middle.
 float Autoplay::choose_target_x() {
   MoveMent* ball = MoveMent::Instance.get();
   const qe::Vec3 p = ball->transform().position();
   const float v = std::max(ball->speed, 20.0f);
-  const float horizon = v * 0.9f + 10.0f;
+  constexpr int kSteps = 50;
+  constexpr float kLane = 0.2f, kEdge = 9.88f;
+  constexpr int kLanes = int(2 * kEdge / kLane) + 1;
+  const int reach = int(kMaxDragPixels * kPixelsToUnits / kLane);  // lanes per frame
+  const float frame_dz = v / 60.0f;
+  const float horizon = frame_dz * kSteps + 4;
   Scan s;
   for (qe::GameObject* r : app_.world().roots()) scan(r, p.z, p.z + horizon, s);
-  const float lateral = kMaxDragPixels * kPixelsToUnits * 60.0f;  // units per second the bot can steer
-  const float airborne = p.y > 1.2f;
+  const bool airborne = p.y > 1.2f;
+  auto lane_x = [&](int l) { return -kEdge + float(l) * kLane; };
 
-  auto x_at = [&](float target, float t) {
-    const float d = target - p.x;
-    const float reach = lateral * std::max(t, 0.0f);
-    return p.x + std::clamp(d, -reach, reach);
-  };
-  float best = p.x, best_cost = 1e30f;
-  for (float c = -9.4f; c <= 9.41f; c += 0.2f) {
-    // A jump pad on the way lifts the ball over what follows it for a while.
-    float jump_from = 1e30f, jump_to = -1e30f;
-    for (const Box& pad : s.pads) {
-      if (pad.hi.z < p.z) continue;
-      const float t = (pad.lo.z - p.z) / v;
-      const float x = x_at(c, t);
-      if (x + kBallRadius > pad.lo.x && x - kBallRadius < pad.hi.x) {
-        jump_from = std::min(jump_from, pad.lo.z);
-        jump_to = std::max(jump_to, pad.lo.z + v * 0.42f);
+  std::vector<uint8_t> closed(size_t(kSteps) * kLanes, 0);
+  std::vector<float> reward(size_t(kSteps) * kLanes, 0.0f);
+  auto at = [&](int k, int l) { return size_t(k) * kLanes + size_t(l); };
+  const float margin = 0.3f;
+  const float z_pad = frame_dz * 0.5f + 0.2f;  // the ball covers a frame's distance between two looks
+  for (const Box& h : s.deadly) {
+    if (h.hi.y < 0.08f) continue;                          // flat on the road
+    if (airborne && h.hi.y < p.y - kBallRadius) continue;  // passing over it
+    if (h.lo.y > p.y + kBallRadius + 0.2f) continue;       // high above
+    // Rows behind a jump pad are flown over when the ball takes the pad.
+    bool jumped = false;
+    for (const Box& pad : s.pads)
+      if (h.lo.z > pad.lo.z && h.hi.z < pad.lo.z + v * 0.42f && pad.hi.z > p.z) jumped = true;
+    for (int k = 0; k < kSteps; ++k) {
+      const float z = p.z + frame_dz * float(k);
+      if (z + kBallRadius < h.lo.z - z_pad || z - kBallRadius > h.hi.z + z_pad) continue;
+      // A sliding hazard may be anywhere its speed takes it by then (sliders move at most 10 units/s).
+      const float drift = h.moving ? 10.0f * float(k) / 60.0f + 0.3f : 0.0f;
+      for (int l = 0; l < kLanes; ++l) {
+        const float x = lane_x(l);
+        if (x + kBallRadius + margin + drift > h.lo.x && x - kBallRadius - margin - drift < h.hi.x) {
+          bool over_pad = false;
+          if (jumped)
+            for (const Box& pad : s.pads) over_pad |= x > pad.lo.x - 0.5f && x < pad.hi.x + 0.5f;
+          if (!over_pad) closed[at(k, l)] = 1;
+        }
       }
     }
-    float cost = std::abs(c - p.x) * 0.25f + std::abs(c) * 0.03f;
-    for (const Box& h : s.deadly) {
-      if (h.hi.z < p.z - kBallRadius || h.lo.z > p.z + horizon) continue;
-      if (h.hi.y < 0.08f) continue;                          // flat on the road
-      if (airborne && h.hi.y < p.y - kBallRadius) continue;  // passing over it
-      if (h.lo.y > p.y + kBallRadius + 0.2f) continue;       // high above
-      if (h.lo.z > jump_from && h.hi.z < jump_to) continue;
-      const float t0 = (h.lo.z - kBallRadius - p.z) / v, t1 = (h.hi.z + kBallRadius - p.z) / v;
-      const float xa = x_at(c, t0), xb = x_at(c, t1);
-      const float margin = 0.3f;
-      const float lo = std::min(xa, xb) - kBallRadius - margin, hi = std::max(xa, xb) + kBallRadius + margin;
-      if (hi > h.lo.x && lo < h.hi.x) cost += 1000.0f / (1.0f + std::max(t0, 0.0f));
+  }
+  for (const Box& g : s.gems)
+    for (int k = 0; k < kSteps; ++k) {
+      const float z = p.z + frame_dz * float(k);
+      if (z + kBallRadius < g.lo.z || z - kBallRadius > g.hi.z) continue;
+      for (int l = 0; l < kLanes; ++l)
+        if (lane_x(l) + kBallRadius > g.lo.x && lane_x(l) - kBallRadius < g.hi.x) reward[at(k, l)] += 3.0f;
     }
-    for (const Box& g : s.gems) {
-      if (g.hi.z < p.z || g.lo.z > p.z + horizon) continue;
-      const float t = (g.lo.z - p.z) / v;
-      const float x = x_at(c, t);
-      if (x + kBallRadius > g.lo.x && x - kBallRadius < g.hi.x) cost -= 6.0f;
+  // Pads in front of a closed row are worth heading for.
+  for (const Box& pad : s.pads)
+    for (int k = 0; k < kSteps; ++k) {
+      const float z = p.z + frame_dz * float(k);
+      if (z < pad.lo.z || z > pad.hi.z) continue;
+      for (int l = 0; l < kLanes; ++l)
+        if (lane_x(l) > pad.lo.x && lane_x(l) < pad.hi.x) reward[at(k, l)] += 0.5f;
     }
-    if (cost < best_cost) {
-      best_cost = cost;
-      best = c;
+
+  // best[k][l]: the most that an open path from line l at frame k can gather; -inf when every path closes.
+  constexpr float kDead = -1e9f;
+  std::vector<float> best(size_t(kSteps) * kLanes, kDead);
+  for (int l = 0; l < kLanes; ++l)
+    if (!closed[at(kSteps - 1, l)]) best[at(kSteps - 1, l)] = reward[at(kSteps - 1, l)];
+  auto open_between = [&](int k, int a, int b) {
+    for (int l = std::min(a, b); l <= std::max(a, b); ++l)
+      if (closed[at(k, l)]) return false;
+    return true;
+  };
+  for (int k = kSteps - 2; k >= 0; --k)
+    for (int l = 0; l < kLanes; ++l) {
+      if (closed[at(k, l)]) continue;
+      float b = kDead;
+      for (int n = std::max(0, l - reach); n <= std::min(kLanes - 1, l + reach); ++n) {
+        const float next = best[at(k + 1, n)];
+        if (next <= kDead || !open_between(k + 1, l, n)) continue;
+        b = std::max(b, next - 0.002f * float(std::abs(n - l)) - 0.0005f * std::abs(lane_x(n)));
+      }
+      if (b > kDead) best[at(k, l)] = reward[at(k, l)] + b;
+    }
+  const int here = std::clamp(int(std::lround((p.x + kEdge) / kLane)), 0, kLanes - 1);
+  float best_value = kDead;
+  int choice = here;
+  for (int n = std::max(0, here - reach); n <= std::min(kLanes - 1, here + reach); ++n) {
+    const float value = best[at(1, n)];
+    if (value <= kDead || !open_between(1, here, n)) continue;
+    const float score = value - 0.002f * float(std::abs(n - here));
+    if (score > best_value) {
+      best_value = score;
+      choice = n;
     }
   }
-  return best;
+  if (best_value <= kDead) {
+    // Every path closes: take the one that stays open longest, as a player would.
+    std::vector<int> depth(size_t(kSteps) * kLanes, -1);
+    for (int l = 0; l < kLanes; ++l)
+      if (!closed[at(kSteps - 1, l)]) depth[at(kSteps - 1, l)] = 0;
+    for (int k = kSteps - 2; k >= 0; --k)
+      for (int l = 0; l < kLanes; ++l) {
+        if (closed[at(k, l)]) continue;
+        int d = 0;
+        for (int n = std::max(0, l - reach); n <= std::min(kLanes - 1, l + reach); ++n)
+          if (depth[at(k + 1, n)] >= 0 && open_between(k + 1, l, n)) d = std::max(d, depth[at(k + 1, n)] + 1);
+        depth[at(k, l)] = d;
+      }
+    int longest = -1;
+    for (int n = std::max(0, here - reach); n <= std::min(kLanes - 1, here + reach); ++n)
+      if (depth[at(1, n)] > longest) {
+        longest = depth[at(1, n)];
+        choice = n;
+      }
+  }
+  target_ = lane_x(choice);
+  return target_;
 }
 
 void Autoplay::steer_toward(float target_x) {

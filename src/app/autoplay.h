@@ -45,6 +45,7 @@ class Autoplay {
   int diamonds_at_start_ = 0;
   double run_started_ = 0;
   float last_z_ = 0;
+  float target_ = 0;  // the line the bot steers for
   std::vector<Run> done_;
 };
 
