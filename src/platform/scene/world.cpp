@@ -410,7 +410,6 @@ void World::collect_destroyed() {
   sweep(fixed_);
   sweep(focus_);
   sweep(pending_start_);
-  sweep(pending_awake_);
   for (size_t i = 0; i < type_dirty.size(); ++i)
     if (type_dirty[i]) sweep(live_by_type_[i]);
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),

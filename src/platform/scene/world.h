@@ -147,7 +147,6 @@ class World {
   // ---- state ----
   Json dump_state(const std::string& label);
   Json inspect(GameObject* o) const;
-  uint64_t log_mark() const { return dump_log_mark_; }
 
   // Internal: slot lookup for handles.
   GameObject* resolve_object(SlotId id) const;
@@ -215,7 +214,7 @@ class World {
   // Live components by type (index of the type's registration), in creation order.
   std::vector<std::vector<Component*>> live_by_type_;
   // Components by moment, in creation order (destroyed ones are swept out at the end of the frame).
-  std::vector<Component*> update_, late_, fixed_, focus_, pending_start_, pending_awake_;
+  std::vector<Component*> update_, late_, fixed_, focus_, pending_start_;
   std::vector<GameObject*> to_destroy_;
   bool sweep_needed_ = false;
 
