@@ -1,5 +1,6 @@
 #include "platform/render/gl_device.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -30,6 +31,38 @@ GLuint compile(GLenum kind, const std::string& src, const char* what) {
     return 0;
   }
   return s;
+}
+
+// Power-of-two textures get their smaller levels made here rather than by glGenerateMipmap: under Mesa's
+// software GL the first glGenerateMipmap compiles the driver's blit shaders, about 100 ms of a cold start.
+// Each texel averages its four in the level above as that blit does (each pair in a row first, halves
+// rounded up), so the levels match Mesa's bit for bit. Other sizes keep glGenerateMipmap (their levels do not
+// halve evenly). False: nothing uploaded past level 0.
+bool upload_mip_chain(const Texture& t) {
+  auto pow2 = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+  int w = t.width(), h = t.height();
+  if (!pow2(w) || !pow2(h)) return false;
+  std::vector<uint8_t> src = t.rgba(), dst;
+  for (GLint level = 1; w > 1 || h > 1; ++level) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    dst.resize(size_t(nw) * size_t(nh) * 4);
+    const int dx = w > 1 ? 4 : 0;                 // the texel to the right, in bytes (none in one column)
+    const size_t dy = h > 1 ? size_t(w) * 4 : 0;  // the texel below
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        const uint8_t* p = &src[(size_t(y) * (h > 1 ? 2 : 1) * size_t(w) + size_t(x) * (w > 1 ? 2 : 1)) * 4];
+        uint8_t* q = &dst[(size_t(y) * size_t(nw) + size_t(x)) * 4];
+        for (int c = 0; c < 4; ++c) {
+          const int top = (p[c] + p[c + dx] + 1) >> 1, bottom = (p[c + dy] + p[c + dy + dx] + 1) >> 1;
+          q[c] = uint8_t((top + bottom + 1) >> 1);
+        }
+      }
+    gl::TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+    src.swap(dst);
+    w = nw;
+    h = nh;
+  }
+  return true;
 }
 }  // namespace
 
@@ -220,18 +253,26 @@ GLuint GlDevice::gpu_texture(const Texture* t) {
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t->rgba().data());
+  const bool mipmaps_here = t->mipmaps && upload_mip_chain(*t);
   const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->linear ? GL_LINEAR : GL_NEAREST);
   GLint min = t->linear ? GL_LINEAR : GL_NEAREST;
   if (t->mipmaps) {
-    gl::GenerateMipmap(GL_TEXTURE_2D);
+    if (!mipmaps_here) gl::GenerateMipmap(GL_TEXTURE_2D);
     min = t->linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
   }
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   t->gpu_version = t->version();
+  t->gpu_white = std::all_of(t->rgba().begin(), t->rgba().end(), [](uint8_t v) { return v == 255; });
   return t->gpu_id;
+}
+
+GLuint GlDevice::plain_or_texture(const Texture* t) {
+  const GLuint id = gpu_texture(t);
+  // Texel times colour is the colour where every texel is 1: the UI's white sprite costs no fetch per pixel.
+  return id != white_ && t->gpu_white ? white_ : id;
 }
 
 void GlDevice::set_scene_uniforms(const Program& p, const SceneParams& s) {
@@ -252,7 +293,7 @@ void GlDevice::draw_meshes(const std::vector<MeshBatch>& batches, const ScenePar
   const Program* current = nullptr;
   GLuint bound_texture = UINT32_MAX;
   for (const MeshBatch& b : batches) {
-    const GLuint tex = gpu_texture(b.texture);
+    const GLuint tex = plain_or_texture(b.texture);
     // A plain surface skips the texture fetch altogether.
     const Program* p = &mesh_[b.shader->lit][tex != white_];
     if (p != current) {
@@ -315,7 +356,7 @@ void GlDevice::draw_ui(const FramePlan& plan) {
   const Program* current = nullptr;
   bool scissor = false;
   for (const UiBatch& b : plan.ui_batches) {
-    const GLuint tex = gpu_texture(b.texture);
+    const GLuint tex = b.alpha_only ? gpu_texture(b.texture) : plain_or_texture(b.texture);
     const Program* p = b.alpha_only ? &ui_alpha_ : tex == white_ ? &ui_plain_ : &ui_textured_;
     if (p != current) {
       gl::UseProgram(p->id);

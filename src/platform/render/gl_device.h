@@ -37,6 +37,8 @@ class GlDevice {
   Program build_program(const char* name, const char* vs, const char* fs, const char* defines);
   const GpuMesh& gpu_mesh(const Mesh& m);
   GLuint gpu_texture(const Texture* t);
+  // white_ for no texture and for a texture that is opaque white all over (the shader then skips the fetch).
+  GLuint plain_or_texture(const Texture* t);
   void set_scene_uniforms(const Program& p, const SceneParams& s);
   void draw_meshes(const std::vector<MeshBatch>& batches, const SceneParams& s);
   void draw_trails(const FramePlan& plan);

@@ -56,6 +56,7 @@ class Texture {
   mutable uint32_t gpu_id = 0;
   mutable uint64_t gpu_version = 0;
   mutable uint64_t gpu_owner = 0;  // which renderer made gpu_id (a later renderer uploads again)
+  mutable bool gpu_white = false;  // as of gpu_version: every texel is opaque white (drawn as no texture)
 
  private:
   void release_gpu() {
