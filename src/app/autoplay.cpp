@@ -123,8 +123,8 @@ bool Autoplay::before_frame() {
           std::fprintf(out_, "crash at (%.2f, %.2f, %.2f) speed %.1f\n", p.x, p.y, p.z, ball->speed);
           for (const Box& b : s.deadly)
             if (b.hi.z > p.z - 3 && b.lo.z < p.z + 3)
-              std::fprintf(out_, "  deadly x %.2f..%.2f y %.2f..%.2f z %.2f..%.2f\n", b.lo.x, b.hi.x, b.lo.y, b.hi.y,
-                           b.lo.z, b.hi.z);
+              std::fprintf(out_, "  deadly x %.2f..%.2f y %.2f..%.2f z %.2f..%.2f\n", b.lo.x, b.hi.x, b.lo.y,
+                           b.hi.y, b.lo.z, b.hi.z);
         }
         release_finger();
         last_z_ = ball->transform().position().z;
@@ -167,10 +167,10 @@ bool Autoplay::before_frame() {
 
 void Autoplay::after_frame() {}
 
-// Plans the next 50 frames on a grid of lines across the road: a line is closed at a frame when the ball there
-// would touch something deadly; from each open line the ball can reach the lines within one frame's drag, if none
-// between is closed. The bot takes the first step of the open path that picks up the most diamonds and stays
-// nearest the middle.
+// Plans the next 50 frames on a grid of lines across the road: a line is closed at a frame when the ball
+// there would touch something deadly; from each open line the ball can reach the lines within one frame's
+// drag, if none between is closed. The bot takes the first step of the open path that picks up the most
+// diamonds and stays nearest the middle.
 float Autoplay::choose_target_x() {
   MoveMent* ball = MoveMent::Instance.get();
   const qe::Vec3 p = ball->transform().position();

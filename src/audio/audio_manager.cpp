@@ -1,5 +1,7 @@
 #include "audio/audio_manager.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/world.h"
 
@@ -42,6 +44,21 @@ void Audio_Manager::GameSound() {
 void Audio_Manager::GameStartingSound() {
   if (!AudioIsPlay) return;
   if (auto* s = channel(1)) s->play();
+}
+
+void Audio_Manager::describe(qe::TypeBuilder<Audio_Manager>& t) {
+  t.op("GameSound", &Audio_Manager::GameSound);
+  t.op("GameStartingSound", &Audio_Manager::GameStartingSound);
+  t.statics(
+      [] {
+        return qe::Json{{"AudioIsPlay", Audio_Manager::AudioIsPlay},
+                        {"channels", Audio_Manager::source.size()}};
+      },
+      [] {
+        Audio_Manager::AudioIsPlay = false;
+        Audio_Manager::Instance = {};
+        Audio_Manager::source.clear();
+      });
 }
 
 }  // namespace quillane

@@ -11,6 +11,7 @@ namespace quillane {
 
 class Audio_Manager : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<Audio_Manager>& t);
   static qe::Ref<Audio_Manager> Instance;
   // Every audio source on the manager's object, in component order: the index is the channel number.
   static std::vector<qe::Ref<qe::AudioSource>> source;

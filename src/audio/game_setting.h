@@ -6,6 +6,7 @@ namespace quillane {
 
 class GameSetting : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<GameSetting>& t);
   static bool GameAudio;
 };
 

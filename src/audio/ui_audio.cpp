@@ -1,5 +1,7 @@
 #include "audio/ui_audio.h"
 
+#include "platform/scene/registry.h"
+
 #include "game/ui_text.h"
 #include "platform/prefs/pref_store.h"
 
@@ -15,6 +17,12 @@ void UI_Audio::start() {
   }
   set_text(hscor, std::to_string(qe::prefs().get_int("hscore", 0)));
   set_text(daimond, std::to_string(qe::prefs().get_int("Daimond", 0)));
+}
+
+void UI_Audio::describe(qe::TypeBuilder<UI_Audio>& t) {
+  t.field("audioClip", &UI_Audio::audioClip);
+  t.field("hscor", &UI_Audio::hscor);
+  t.field("daimond", &UI_Audio::daimond);
 }
 
 }  // namespace quillane

@@ -10,6 +10,7 @@ namespace quillane {
 
 class UI_Audio : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<UI_Audio>& t);
   std::shared_ptr<qe::AudioClip> audioClip;
   static qe::Ref<qe::AudioSource> source;
   qe::Ref<qe::Text> hscor;

@@ -10,6 +10,7 @@ namespace quillane {
 
 class Profile : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<Profile>& t);
   // 1 once the profile's first frame has run in this app run.
   static int Position;
   // The texture of the selected avatar's sprite.

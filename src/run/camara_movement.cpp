@@ -1,5 +1,7 @@
 #include "run/camara_movement.h"
 
+#include "platform/scene/registry.h"
+
 #include <algorithm>
 
 #include "audio/game_setting.h"
@@ -34,6 +36,10 @@ void Camara_Movement::late_update() {
   qe::Transform& t = transform();
   const qe::Vec3 p = t.position();
   t.set_position(qe::Vec3(PlayerTransform->transform().position().x, p.y, p.z));
+}
+
+void Camara_Movement::describe(qe::TypeBuilder<Camara_Movement>& t) {
+  t.field("PlayerTransform", &Camara_Movement::PlayerTransform);
 }
 
 }  // namespace quillane

@@ -8,6 +8,7 @@ namespace quillane {
 
 class Camara_Movement : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<Camara_Movement>& t);
   qe::ObjectRef PlayerTransform;
 
   void start() override;

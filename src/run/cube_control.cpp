@@ -1,5 +1,7 @@
 #include "run/cube_control.h"
 
+#include "platform/scene/registry.h"
+
 #include <algorithm>
 
 #include "economy/profile.h"
@@ -30,6 +32,12 @@ void Cube_Control::update() {
   const qe::Vec3 p = t.position();
   t.set_position(qe::Vec3(std::clamp(p.x + dx * speedModifer, -kRoadHalfWidth, kRoadHalfWidth), p.y, p.z));
   if (m) m->texture_offset = qe::Vec2(dx * -0.01f, 0);
+}
+
+void Cube_Control::describe(qe::TypeBuilder<Cube_Control>& t) {
+  t.field("speedModifer", &Cube_Control::speedModifer);
+  t.field("texture", &Cube_Control::texture);
+  t.field("shader", &Cube_Control::shader);
 }
 
 }  // namespace quillane

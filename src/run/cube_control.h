@@ -10,6 +10,7 @@ namespace quillane {
 
 class Cube_Control : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<Cube_Control>& t);
   float speedModifer = 0;  // world units of sideways movement per pixel of finger movement
   std::shared_ptr<qe::Texture> texture;
   std::shared_ptr<qe::Shader> shader;

@@ -1,5 +1,7 @@
 #include "run/followers.h"
 
+#include "platform/scene/registry.h"
+
 #include <algorithm>
 
 #include "platform/scene/world.h"
@@ -52,6 +54,20 @@ void CameraFollow::FollowPlayer(qe::ObjectRef target) {
 
 void CameraFollow::ResetCamera() {
   transform().set_position(initialPosition);
+}
+
+void FollowShadow::describe(qe::TypeBuilder<FollowShadow>& t) {
+  t.field("Player", &FollowShadow::Player);
+}
+
+void Destroy_speed::describe(qe::TypeBuilder<Destroy_speed>& t) {
+  t.field("plane1", &Destroy_speed::plane1);
+}
+
+void CameraFollow::describe(qe::TypeBuilder<CameraFollow>& t) {
+  t.field("player", &CameraFollow::player).optional();
+  t.field("offSet", &CameraFollow::offSet);
+  t.op("ResetCamera", &CameraFollow::ResetCamera);
 }
 
 }  // namespace quillane

@@ -8,6 +8,7 @@ namespace quillane {
 // Keeps a shadow under the ball: the ball's x and z, its own height.
 class FollowShadow : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<FollowShadow>& t);
   qe::ObjectRef Player;
   void update() override;
   void late_update() override;
@@ -16,6 +17,7 @@ class FollowShadow : public qe::Component {
 // Keeps its object level with `plane1` along the road while a run is on, in physics steps.
 class Destroy_speed : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<Destroy_speed>& t);
   qe::ObjectRef plane1;
   void fixed_update() override;
 };
@@ -23,6 +25,7 @@ class Destroy_speed : public qe::Component {
 // Chases a target plus an offset, with x scaled to 0.625 and the height held between its start and one above.
 class CameraFollow : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<CameraFollow>& t);
   qe::ObjectRef player;
   qe::Vec3 offSet{0};
 

@@ -1,5 +1,7 @@
 #include "run/game_stop.h"
 
+#include "platform/scene/registry.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -134,6 +136,41 @@ void Game_Stop::Show() {
 
 void Restart::on_trigger_enter(qe::Collider& other) {
   if (other.game_object().compare_tag("Player")) qe::time().set_time_scale(0);
+}
+
+void Game_Stop::describe(qe::TypeBuilder<Game_Stop>& t) {
+  t.field("cubeSize", &Game_Stop::cubeSize);
+  t.field("cubesInRow", &Game_Stop::cubesInRow);
+  t.field("SphereMaterial", &Game_Stop::SphereMaterial);
+  t.field("explosionForce", &Game_Stop::explosionForce);
+  t.field("explosionRadius", &Game_Stop::explosionRadius);
+  t.field("explosionUpward", &Game_Stop::explosionUpward);
+  t.field("Ball", &Game_Stop::Ball);
+  t.field("RestartAnimation", &Game_Stop::RestartAnimation);
+  t.field("Continue", &Game_Stop::Continue);
+  t.field("RestartHideAnimation", &Game_Stop::RestartHideAnimation);
+  t.field("GameUI", &Game_Stop::GameUI);
+  t.field("ContinueGame", &Game_Stop::ContinueGame);
+  t.field("ReAlive", &Game_Stop::ReAlive);
+  t.field("Loading", &Game_Stop::Loading);
+  t.field("hscor", &Game_Stop::hscor);
+  t.field("daimond", &Game_Stop::daimond);
+  t.op("explode", &Game_Stop::explode);
+  t.op("Decection", &Game_Stop::Decection);
+  t.op("ReAliveBall", &Game_Stop::ReAliveBall);
+  t.op("ReAliveClose", &Game_Stop::ReAliveClose);
+  t.op("CallRealiveAds", &Game_Stop::CallRealiveAds);
+  t.op("CallMoreDaimondAds", &Game_Stop::CallMoreDaimondAds);
+  t.op("adsLoading", &Game_Stop::adsLoading);
+  t.op("Show", &Game_Stop::Show);
+  t.statics(
+      [] {
+        return qe::Json{{"d", Game_Stop::d}, {"Instance", Game_Stop::Instance.alive()}};
+      },
+      [] {
+        Game_Stop::d = 0;
+        Game_Stop::Instance = {};
+      });
 }
 
 }  // namespace quillane

@@ -14,6 +14,7 @@ namespace quillane {
 
 class Game_Stop : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<Game_Stop>& t);
   static qe::Ref<Game_Stop> Instance;
   static int d;
 

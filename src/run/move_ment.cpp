@@ -1,5 +1,7 @@
 #include "run/move_ment.h"
 
+#include "platform/scene/registry.h"
+
 #include <charconv>
 
 #include "audio/audio_manager.h"
@@ -83,5 +85,16 @@ void MoveMent::changeMatrial(std::shared_ptr<qe::Texture> texture) {
 
 // The run-start ad requests; the ad controller answers them once it exists.
 void MoveMent::ShowAds() {}
+
+void MoveMent::describe(qe::TypeBuilder<MoveMent>& t) {
+  t.field("speed", &MoveMent::speed);
+  t.field("trail", &MoveMent::trail);
+  t.op("ShowAds", &MoveMent::ShowAds);
+  t.statics(
+      [] {
+        return qe::Json{{"Instance", MoveMent::Instance.alive()}};
+      },
+      [] { MoveMent::Instance = {}; });
+}
 
 }  // namespace quillane

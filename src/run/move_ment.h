@@ -10,6 +10,7 @@ namespace quillane {
 
 class MoveMent : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<MoveMent>& t);
   static qe::Ref<MoveMent> Instance;
 
   float speed = 100;

@@ -1,5 +1,7 @@
 #include "run/scor_manager.h"
 
+#include "platform/scene/registry.h"
+
 #include "audio/audio_manager.h"
 #include "game/ui_text.h"
 #include "platform/prefs/pref_store.h"
@@ -62,6 +64,23 @@ void Scor_Manager::GameRate() {
 void Scor_Manager::MoreGame() {
   world().os().open_url(std::string(links::kStoreWeb) + "/store/apps/dev?id=" + links::kDeveloperNumber +
                         "&hl=en");
+}
+
+void Scor_Manager::describe(qe::TypeBuilder<Scor_Manager>& t) {
+  t.field("ScoreText", &Scor_Manager::ScoreText);
+  t.field("Hscore", &Scor_Manager::Hscore);
+  t.op("RestartGame", &Scor_Manager::RestartGame);
+  t.op("GameExit", &Scor_Manager::GameExit);
+  t.op("BallShoping", &Scor_Manager::BallShoping);
+  t.op("Game_Setting", &Scor_Manager::Game_Setting);
+  t.op("GameRate", &Scor_Manager::GameRate);
+  t.op("MoreGame", &Scor_Manager::MoreGame);
+  t.routine("IncreasScore", &Scor_Manager::IncreasScore);
+  t.statics(
+      [] {
+        return qe::Json{{"scoreInt", Scor_Manager::scoreInt}};
+      },
+      [] { Scor_Manager::scoreInt = -1; });
 }
 
 }  // namespace quillane

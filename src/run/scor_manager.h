@@ -7,6 +7,7 @@ namespace quillane {
 
 class Scor_Manager : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<Scor_Manager>& t);
   // The current run's score; -1 when the app starts, 0 after each game over.
   static int scoreInt;
 

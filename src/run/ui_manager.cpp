@@ -1,5 +1,7 @@
 #include "run/ui_manager.h"
 
+#include "platform/scene/registry.h"
+
 #include <stdexcept>
 
 #include "audio/audio_manager.h"
@@ -90,6 +92,29 @@ qe::Routine UI_Manager::OprationAsyc() {
     qe::log(std::string("Error") + e.what());
   }
   co_return;
+}
+
+void UI_Manager::describe(qe::TypeBuilder<UI_Manager>& t) {
+  t.field("StartPanal", &UI_Manager::StartPanal);
+  t.field("audio", &UI_Manager::audio);
+  t.field("Loading", &UI_Manager::Loading);
+  t.field("Hscore", &UI_Manager::Hscore);
+  t.field("Daimond", &UI_Manager::Daimond);
+  t.op("GameStarted", &UI_Manager::GameStarted);
+  t.op("Show", &UI_Manager::Show);
+  t.op("GameExit", &UI_Manager::GameExit);
+  t.op("BallShoping", &UI_Manager::BallShoping);
+  t.op("Setting", &UI_Manager::Setting);
+  t.op("GameRate", &UI_Manager::GameRate);
+  t.routine("OprationAsyc", &UI_Manager::OprationAsyc);
+  t.statics(
+      [] {
+        return qe::Json{{"GameStarting", UI_Manager::GameStarting}, {"number", UI_Manager::number}};
+      },
+      [] {
+        UI_Manager::GameStarting = false;
+        UI_Manager::number = 0;
+      });
 }
 
 }  // namespace quillane

@@ -9,6 +9,7 @@ namespace quillane {
 
 class UI_Manager : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<UI_Manager>& t);
   // A run is in progress.
   static bool GameStarting;
   // Non-zero: entering the run scene skips the start panel and starts the run at once (set by a restart).

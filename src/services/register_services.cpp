@@ -4,8 +4,7 @@
 namespace quillane {
 
 void register_service_types(qe::Registry& r) {
-  r.add<ScreenBack>("ScreenBack",
-                    [](qe::TypeBuilder<ScreenBack>& t) { t.op("GoHome", &ScreenBack::GoHome); });
+  r.add<ScreenBack>("ScreenBack");
 }
 
 }  // namespace quillane

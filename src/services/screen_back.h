@@ -6,6 +6,7 @@ namespace quillane {
 
 class ScreenBack : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<ScreenBack>& t);
   void GoHome();
 };
 

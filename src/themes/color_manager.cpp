@@ -1,5 +1,7 @@
 #include "themes/color_manager.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/scene/world.h"
 #include "themes/dress.h"
 
@@ -37,6 +39,22 @@ void WallColor::start() {
   ColorManager* m = ColorManager::Instance.get();
   if (!m || m->destroyed() || !m->drawn()) return;
   if (auto* r = get_component<qe::MeshRenderer>()) dress(*r, shader, m->drawn_texture());
+}
+
+void ColorManager::describe(qe::TypeBuilder<ColorManager>& t) {
+  t.field("shader", &ColorManager::shader);
+  t.field("texture", &ColorManager::texture);
+  t.field("Wall", &ColorManager::Wall).optional();
+  t.statics(
+      [] {
+        ColorManager* m = ColorManager::Instance.get();
+        return qe::Json{{"Instance", m != nullptr}, {"position", m ? m->drawn_index() : 0}};
+      },
+      [] { ColorManager::Instance = {}; });
+}
+
+void WallColor::describe(qe::TypeBuilder<WallColor>& t) {
+  t.field("shader", &WallColor::shader);
 }
 
 }  // namespace quillane

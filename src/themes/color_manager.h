@@ -14,6 +14,7 @@ namespace quillane {
 
 class ColorManager : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<ColorManager>& t);
   static constexpr int kWallTextures = 7;
   // The most recently created one; WallColor reads its draw.
   static qe::Ref<ColorManager> Instance;
@@ -43,6 +44,7 @@ class ColorManager : public qe::Component {
 // it keeps the look its renderer was given.
 class WallColor : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<WallColor>& t);
   std::shared_ptr<qe::Shader> shader;
   WallColor() = default;
   WallColor(const WallColor& o) : Component(o), shader(o.shader) {}

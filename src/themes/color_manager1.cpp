@@ -1,5 +1,7 @@
 #include "themes/color_manager1.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/scene/world.h"
 
 namespace quillane {
@@ -49,6 +51,22 @@ void ColorManager1::update() {
 
 std::shared_ptr<qe::Texture> ColorManager1::obstacle_texture() const {
   return texture_of(number != 0 ? selectedImage1 : selectedImage);
+}
+
+void ColorManager1::describe(qe::TypeBuilder<ColorManager1>& t) {
+  t.field("texture", &ColorManager1::texture);
+  t.field("texture1", &ColorManager1::texture1);
+  t.field("number", &ColorManager1::number);
+  t.field("shader", &ColorManager1::shader);
+  t.field("selectedImage", &ColorManager1::selectedImage).optional();
+  t.field("selectedImage1", &ColorManager1::selectedImage1).optional();
+  t.statics(
+      [] {
+        ColorManager1* m = ColorManager1::Instance.get();
+        return qe::Json{
+            {"Instance", m != nullptr}, {"number", m ? m->number : 0}, {"theme", m ? m->theme() : 0}};
+      },
+      [] { ColorManager1::Instance = {}; });
 }
 
 }  // namespace quillane

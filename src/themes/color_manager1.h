@@ -14,6 +14,7 @@ namespace quillane {
 
 class ColorManager1 : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<ColorManager1>& t);
   static constexpr int kThemes = 9;
   static qe::Ref<ColorManager1> Instance;
 

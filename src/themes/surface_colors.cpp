@@ -1,5 +1,7 @@
 #include "themes/surface_colors.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/scene/world.h"
 #include "themes/color_manager1.h"
 #include "themes/dress.h"
@@ -46,6 +48,18 @@ void OPsticlescolor::update() {
   ColorManager1* t = ColorManager1::Instance.get();
   if (!t || t->destroyed()) return;
   dress(*r, shader, t->obstacle_texture());
+}
+
+void Color1::describe(qe::TypeBuilder<Color1>& t) {
+  t.field("shader", &Color1::shader);
+}
+
+void Color2::describe(qe::TypeBuilder<Color2>& t) {
+  t.field("shader", &Color2::shader);
+}
+
+void OPsticlescolor::describe(qe::TypeBuilder<OPsticlescolor>& t) {
+  t.field("shader", &OPsticlescolor::shader);
 }
 
 }  // namespace quillane

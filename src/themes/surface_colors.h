@@ -13,6 +13,7 @@ namespace quillane {
 
 class Color1 : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<Color1>& t);
   std::shared_ptr<qe::Shader> shader;
   Color1() = default;
   Color1(const Color1& o) : Component(o), shader(o.shader) {}
@@ -24,6 +25,7 @@ class Color1 : public qe::Component {
 
 class Color2 : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<Color2>& t);
   std::shared_ptr<qe::Shader> shader;
   Color2() = default;
   Color2(const Color2& o) : Component(o), shader(o.shader) {}
@@ -35,6 +37,7 @@ class Color2 : public qe::Component {
 
 class OPsticlescolor : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<OPsticlescolor>& t);
   std::shared_ptr<qe::Shader> shader;
   OPsticlescolor() = default;
   OPsticlescolor(const OPsticlescolor& o) : Component(o), shader(o.shader) {}

@@ -1,5 +1,7 @@
 #include "track/cube_ganareter.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/scene/world.h"
 #include "run/ui_manager.h"
 
@@ -153,6 +155,40 @@ void Cube_Ganareter::DaimondGanarater(float base_z) {
   zposition = float(qe::random().range(60, 180));
   const int x = qe::random().range(-5, 5);
   slots_.spawn(Daimond, "Daimond", qe::Vec3(float(x), 0.93f, base_z + zposition));
+}
+
+void Cube_Ganareter::describe(qe::TypeBuilder<Cube_Ganareter>& t) {
+  t.field("Ball", &Cube_Ganareter::Ball);
+  t.field("a", &Cube_Ganareter::a);
+  t.field("b", &Cube_Ganareter::b);
+  t.field("c", &Cube_Ganareter::c);
+  t.field("d", &Cube_Ganareter::d);
+  t.field("e", &Cube_Ganareter::e);
+  t.field("f", &Cube_Ganareter::f);
+  t.field("g", &Cube_Ganareter::g);
+  t.field("h", &Cube_Ganareter::h).optional();
+  t.field("i", &Cube_Ganareter::i).optional();
+  t.field("aa", &Cube_Ganareter::aa).optional();
+  t.field("bb", &Cube_Ganareter::bb);
+  t.field("cc", &Cube_Ganareter::cc);
+  t.field("dd", &Cube_Ganareter::dd);
+  t.field("ee", &Cube_Ganareter::ee);
+  t.field("ff", &Cube_Ganareter::ff);
+  t.field("gg", &Cube_Ganareter::gg);
+  t.field("hh", &Cube_Ganareter::hh);
+  t.field("ii", &Cube_Ganareter::ii);
+  t.field("jj", &Cube_Ganareter::jj);
+  t.field("kk", &Cube_Ganareter::kk);
+  t.field("ll", &Cube_Ganareter::ll);
+  t.field("Cube", &Cube_Ganareter::Cube).optional();
+  t.field("Daimond", &Cube_Ganareter::Daimond);
+  t.field("jumping", &Cube_Ganareter::jumping);
+  t.op("small_Cube_Ganarate", &Cube_Ganareter::small_Cube_Ganarate);
+  t.statics(
+      [] {
+        return qe::Json{{"timeSmall", Cube_Ganareter::timeSmall}};
+      },
+      [] { Cube_Ganareter::timeSmall = false; });
 }
 
 }  // namespace quillane

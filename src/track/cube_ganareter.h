@@ -16,6 +16,7 @@ namespace quillane {
 
 class Cube_Ganareter : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<Cube_Ganareter>& t);
   // A small-cube group is due (set by every random pattern, cleared by the group).
   static bool timeSmall;
 

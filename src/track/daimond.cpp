@@ -1,5 +1,7 @@
 #include "track/daimond.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/scene/world.h"
 #include "run/ui_manager.h"
 
@@ -10,6 +12,10 @@ bool Daimond_Rotate::rotet = true;
 void Daimond_Rotate::update() {
   if (!rotet || !UI_Manager::GameStarting) return;
   transform().rotate_local(qe::Vec3(0, 0, speed * qe::time().smooth_delta()));
+}
+
+void Daimond_Rotate::describe(qe::TypeBuilder<Daimond_Rotate>& t) {
+  t.statics([] { return qe::Json{{"rotet", Daimond_Rotate::rotet}}; }, [] { Daimond_Rotate::rotet = true; });
 }
 
 }  // namespace quillane

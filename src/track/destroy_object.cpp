@@ -1,5 +1,7 @@
 #include "track/destroy_object.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/physics/collider.h"
 #include "platform/scene/world.h"
 #include "track/opsticle.h"
@@ -60,6 +62,21 @@ void Destroy_Object::on_trigger_exit(qe::Collider& other) {
   } else {
     remove(o);
   }
+}
+
+void Destroy_Object::describe(qe::TypeBuilder<Destroy_Object>& t) {
+  t.field("Road", &Destroy_Object::Road);
+  t.field("Opsticles", &Destroy_Object::Opsticles);
+  t.field("SmallCube", &Destroy_Object::SmallCube);
+  t.field("Daimond", &Destroy_Object::Daimond);
+  t.field("Jumper", &Destroy_Object::Jumper);
+  t.field("Right_Side", &Destroy_Object::Right_Side);
+  t.field("Left_Side", &Destroy_Object::Left_Side);
+  t.statics(
+      [] {
+        return qe::Json{{"instance", Destroy_Object::instance.alive()}};
+      },
+      [] { Destroy_Object::instance = {}; });
 }
 
 }  // namespace quillane

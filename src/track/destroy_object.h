@@ -14,6 +14,7 @@ namespace quillane {
 
 class Destroy_Object : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<Destroy_Object>& t);
   // The most recently created one.
   static qe::Ref<Destroy_Object> instance;
 

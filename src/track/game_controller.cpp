@@ -1,5 +1,7 @@
 #include "track/game_controller.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/scene/world.h"
 
 namespace quillane {
@@ -21,6 +23,16 @@ void GameController::SpawnPlateform() {
   lastSelectedTrackIndex = index;
   slots_.spawn(plateformPrefs, index, "plateformPrefs", qe::Vec3(0, 0, posZ));
   posZ += 200;
+}
+
+void GameController::describe(qe::TypeBuilder<GameController>& t) {
+  t.field("plateformPrefs", &GameController::plateformPrefs);
+  t.op("SpawnPlateform", &GameController::SpawnPlateform);
+  t.statics(
+      [] {
+        return qe::Json{{"instance", GameController::instance.alive()}};
+      },
+      [] { GameController::instance = {}; });
 }
 
 }  // namespace quillane

@@ -15,6 +15,7 @@ namespace quillane {
 
 class GameController : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<GameController>& t);
   std::vector<qe::Template> plateformPrefs;
 
   static qe::Ref<GameController> Instance() { return instance; }

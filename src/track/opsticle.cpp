@@ -1,5 +1,7 @@
 #include "track/opsticle.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/scene/world.h"
 
 namespace quillane {
@@ -69,6 +71,21 @@ void opsticle::next_row_step(const RowTemplates& t) {
   t.slots.spawn(t.Daimond, "Daimond", diamond_position());
   advance_row();
   lay_small_cubes(t.SmallCube, t.slots);
+}
+
+void opsticle::describe(qe::TypeBuilder<opsticle>& t) {
+  t.field("SmallCube", &opsticle::SmallCube);
+  t.field("Daimond", &opsticle::Daimond);
+  t.field("Opsticle_Prefeb", &opsticle::Opsticle_Prefeb);
+  t.statics(
+      [] {
+        return qe::Json{{"Distance", opsticle::Distance},
+                        {"smallCube_Destance", opsticle::smallCube_Destance}};
+      },
+      [] {
+        opsticle::Distance = opsticle::kFirstDistance;
+        opsticle::smallCube_Destance = opsticle::kFirstSmallCube;
+      });
 }
 
 }  // namespace quillane

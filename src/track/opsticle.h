@@ -14,6 +14,7 @@ namespace quillane {
 
 class opsticle : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<opsticle>& t);
   static constexpr int kFirstDistance = 60;
   static constexpr int kFirstSmallCube = 100;
   static constexpr int kRowSpacing = 170;

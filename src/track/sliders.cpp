@@ -1,5 +1,7 @@
 #include "track/sliders.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/scene/world.h"
 
 namespace quillane {
@@ -37,6 +39,11 @@ void SmallCube_Movement::start() {
 void SmallCube_Movement::update() {
   speed = float(qe::random().range(4, 7));
   slide(transform(), speed, dirRight, kBound);
+}
+
+void Cube_Movement::describe(qe::TypeBuilder<Cube_Movement>& t) {
+  t.field("speed", &Cube_Movement::speed);
+  t.field("dirRight", &Cube_Movement::dirRight);
 }
 
 }  // namespace quillane

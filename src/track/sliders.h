@@ -8,6 +8,7 @@ namespace quillane {
 // At 10 units/s between x = -7 and 7 (the scene's speed is replaced before the first frame).
 class Cube_Movement : public qe::Component {
  public:
+  static void describe(qe::TypeBuilder<Cube_Movement>& t);
   static constexpr float kBound = 7;
   float speed = 0;
   bool dirRight = false;

@@ -60,7 +60,8 @@ TEST(Mesh, ShapesHaveTheirPromisedProportions) {
   EXPECT_EQ(make_builtin_mesh("cube")->vertices().size(), 24u);
 
   // (Each mesh is held while its vertices are walked.)
-  const auto plane = make_builtin_mesh("plane"), quad = make_builtin_mesh("quad"), ramp = make_builtin_mesh("ramp");
+  const auto plane = make_builtin_mesh("plane"), quad = make_builtin_mesh("quad"),
+             ramp = make_builtin_mesh("ramp");
   for (const MeshVertex& x : plane->vertices()) EXPECT_GT(x.normal.y, 0.9999f);
   for (const MeshVertex& x : quad->vertices()) EXPECT_LT(x.normal.z, -0.9999f);
 

@@ -1,5 +1,7 @@
 #include "platform/audio/audio_source.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/audio/audio_log.h"
 #include "platform/audio/audio_system.h"
 
@@ -66,6 +68,16 @@ void AudioSource::start() {
 void AudioSource::on_destroy() {
   AudioSystem* s = system_ ? system_ : world().subsystem<AudioSystem>();
   if (s) s->stop(*this);
+}
+
+void AudioSource::describe(TypeBuilder<AudioSource>& t) {
+  t.field("clip", &AudioSource::clip).optional();
+  t.field("volume", &AudioSource::volume);
+  t.field("loop", &AudioSource::loop);
+  t.field("play_on_awake", &AudioSource::play_on_awake);
+  t.field("pitch", &AudioSource::pitch);
+  t.op("play", &AudioSource::play);
+  t.op("stop", &AudioSource::stop);
 }
 
 }  // namespace qe

@@ -16,6 +16,7 @@ class AudioSystem;
 
 class AudioSource : public Component {
  public:
+  static void describe(TypeBuilder<AudioSource>& t);
   // Scene fields. Volume is read as 0..1 and pitch as 0.01..8 wherever they are used; changes to volume, loop
   // and pitch reach what plays within the frame (set_volume at once).
   std::shared_ptr<AudioClip> clip;

@@ -48,12 +48,14 @@ class Collider : public Component {
 class BoxCollider : public Collider {
  public:
   BoxCollider() : Collider(Shape::Box) {}
+  static void describe(TypeBuilder<BoxCollider>& t);
   Vec3 size{1};  // full edge lengths
 };
 
 class SphereCollider : public Collider {
  public:
   SphereCollider() : Collider(Shape::Sphere) {}
+  static void describe(TypeBuilder<SphereCollider>& t);
   float radius = 0.5f;  // scaled by the largest axis of the object's world scale
 };
 

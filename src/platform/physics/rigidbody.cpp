@@ -2,6 +2,7 @@
 
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/convert.h"
+#include "platform/scene/registry.h"
 
 namespace qe {
 
@@ -79,6 +80,14 @@ bool Rigidbody::is_sleeping() const {
 
 void Rigidbody::wake_up() {
   if (btRigidBody* b = body_of(*this)) b->activate(true);
+}
+
+void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
+  t.field("mass", &Rigidbody::mass);
+  t.field("use_gravity", &Rigidbody::use_gravity);
+  t.field("is_kinematic", &Rigidbody::is_kinematic);
+  t.field("drag", &Rigidbody::drag);
+  t.field("angular_drag", &Rigidbody::angular_drag);
 }
 
 }  // namespace qe

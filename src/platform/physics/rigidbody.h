@@ -16,6 +16,7 @@ struct ProxyAccess;
 
 class Rigidbody : public Component {
  public:
+  static void describe(TypeBuilder<Rigidbody>& t);
   float mass = 1;
   bool use_gravity = true;
   bool is_kinematic = false;

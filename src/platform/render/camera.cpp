@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include "platform/scene/registry.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/live_list.h"
@@ -51,6 +53,16 @@ Camera* Camera::main() {
   for (Camera* c : cameras().items())
     if (!c->destroyed() && c->active_and_enabled() && (!best || c->wake_order_ < best->wake_order_)) best = c;
   return best;
+}
+
+void Camera::describe(TypeBuilder<Camera>& t) {
+  t.field("fov", &Camera::fov);
+  t.field("near", &Camera::near_clip);
+  t.field("far", &Camera::far_clip);
+  t.field("clear_color", &Camera::clear_color);
+  t.field("fog_color", &Camera::fog_color);
+  t.field("fog_start", &Camera::fog_start);
+  t.field("fog_end", &Camera::fog_end);
 }
 
 }  // namespace qe

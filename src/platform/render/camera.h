@@ -12,6 +12,7 @@ namespace qe {
 
 class Camera : public Component {
  public:
+  static void describe(TypeBuilder<Camera>& t);
   Camera() = default;
   Camera(const Camera& o);
   ~Camera() override;

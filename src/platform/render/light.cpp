@@ -1,5 +1,7 @@
 #include "platform/render/light.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/render/live_list.h"
 
 namespace qe {
@@ -29,6 +31,12 @@ Light* Light::main() {
   for (Light* l : lights().items())
     if (!l->destroyed() && l->active_and_enabled() && (!best || l->wake_order_ < best->wake_order_)) best = l;
   return best;
+}
+
+void Light::describe(TypeBuilder<Light>& t) {
+  t.field("color", &Light::color);
+  t.field("intensity", &Light::intensity);
+  t.field("ambient_color", &Light::ambient_color);
 }
 
 }  // namespace qe

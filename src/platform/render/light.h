@@ -10,6 +10,7 @@ namespace qe {
 
 class Light : public Component {
  public:
+  static void describe(TypeBuilder<Light>& t);
   Light() = default;
   Light(const Light& o);
   ~Light() override;

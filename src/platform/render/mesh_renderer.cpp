@@ -1,5 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/render/live_list.h"
 
 namespace qe {
@@ -80,6 +82,15 @@ Material& MeshRenderer::renew_material(std::shared_ptr<Shader> s) {
 void MeshRenderer::set_shared_material(std::shared_ptr<Material> m) {
   shared_material = std::move(m);
   use_own_ = shared_material == nullptr;
+}
+
+void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
+  t.field("mesh", &MeshRenderer::mesh);
+  t.field("material", &MeshRenderer::shared_material).optional();
+  t.field("shader", &MeshRenderer::shader).optional();
+  t.field("texture", &MeshRenderer::texture).optional();
+  t.field("color", &MeshRenderer::color);
+  t.field("texture_scale", &MeshRenderer::texture_scale);
 }
 
 }  // namespace qe

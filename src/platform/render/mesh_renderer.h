@@ -16,6 +16,7 @@ namespace qe {
 
 class MeshRenderer : public Component {
  public:
+  static void describe(TypeBuilder<MeshRenderer>& t);
   MeshRenderer() = default;
   MeshRenderer(const MeshRenderer& o);  // a copy draws on its own: it is not registered until its awake
   ~MeshRenderer() override;

@@ -1,5 +1,7 @@
 #include "platform/render/trail_renderer.h"
 
+#include "platform/scene/registry.h"
+
 #include <algorithm>
 
 #include "platform/render/live_list.h"
@@ -69,6 +71,14 @@ void TrailRenderer::late_update() {
     points_.push_back({p, now});
   }
   expire(now);
+}
+
+void TrailRenderer::describe(TypeBuilder<TrailRenderer>& t) {
+  t.field("time", &TrailRenderer::time);
+  t.field("start_width", &TrailRenderer::start_width);
+  t.field("end_width", &TrailRenderer::end_width);
+  t.field("color", &TrailRenderer::color);
+  t.field("min_vertex_distance", &TrailRenderer::min_vertex_distance);
 }
 
 }  // namespace qe

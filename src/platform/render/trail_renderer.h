@@ -13,6 +13,7 @@ namespace qe {
 
 class TrailRenderer : public Component {
  public:
+  static void describe(TypeBuilder<TrailRenderer>& t);
   TrailRenderer() = default;
   TrailRenderer(const TrailRenderer& o);  // the copy starts with no points
   ~TrailRenderer() override;

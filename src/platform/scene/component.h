@@ -11,6 +11,8 @@ namespace qe {
 
 class Collider;
 struct TypeInfo;
+template <class T>
+class TypeBuilder;
 
 // A contact reported by the physics: the other collider, its object and its tag.
 struct Collision {

@@ -1,19 +1,25 @@
 #pragma once
-// The component registry. Each component type declares once, in one entry, its scene-settable fields, its
-// named operations (buttons, scheduled calls and the scenario runner call them by name), its timed routines
-// and any static state it exposes to the state dump. Scene loading, button bindings, scheduled calls by name
-// and the state dump all use that entry.
+// The component registry. Each component type describes itself once, beside its class, in a static
+// `describe` function: its scene-settable fields, its named operations (buttons, scheduled calls and the
+// scenario runner call them by name), its timed routines and any static state it exposes to the state dump.
+// Scene loading, copying, button bindings, scheduled calls by name and the state dump all use that entry.
 //
-//   void register_run(qe::Registry& r) {
-//     r.add<MoveMent>("MoveMent", [](auto& t) {
-//       t.field("speed", &MoveMent::speed);
-//       t.field("trail", &MoveMent::trail);                 // a reference: required unless .optional()
-//       t.op("changeMatrialDefault", &MoveMent::something);
-//       t.routine("reverseJump", &MoveMent::reverseJump);
-//       t.statics([] { return qe::Json{{"Instance", MoveMent::Instance.alive()}}; }, [] { MoveMent::Instance
-//       = {}; });
-//     });
+//   // move_ment.h
+//   class MoveMent : public qe::Component {
+//    public:
+//     static void describe(qe::TypeBuilder<MoveMent>& t);
+//     ...
+//   // move_ment.cpp
+//   void MoveMent::describe(qe::TypeBuilder<MoveMent>& t) {
+//     t.field("speed", &MoveMent::speed);
+//     t.field("trail", &MoveMent::trail);                 // a reference: required unless .optional()
+//     t.op("ShowAds", &MoveMent::ShowAds);
+//     t.routine("reverseJump", &MoveMent::reverseJump);
+//     t.statics([] { return qe::Json{{"Instance", MoveMent::Instance.alive()}}; },  // dump
+//               [] { MoveMent::Instance = {}; });                                   // reset at app start
 //   }
+//   // run/register_run.cpp: one line per type of the folder
+//   r.add<MoveMent>("MoveMent");
 #include <functional>
 #include <map>
 #include <memory>
@@ -142,6 +148,7 @@ class Registry {
       info->phases |= kPhaseFocus;
     info->index = uint32_t(by_name_.size());
     TypeBuilder<T> b(*info);
+    if constexpr (requires { T::describe(b); }) T::describe(b);
     if (describe) describe(b);
     by_type_[std::type_index(typeid(T))] = info.get();
     by_name_[name] = std::move(info);

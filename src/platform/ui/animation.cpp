@@ -1,5 +1,7 @@
 #include "platform/ui/animation.h"
 
+#include "platform/scene/registry.h"
+
 #include <cmath>
 
 #include "platform/scene/world.h"
@@ -73,6 +75,12 @@ void Animation::apply(const AnimationClip& c, float t) {
     if (!g) g = game_object().add_component<CanvasGroup>();
     g->alpha = c.alpha.sample(t);
   }
+}
+
+void Animation::describe(TypeBuilder<Animation>& t) {
+  t.field("clips", &Animation::clips);
+  t.field("play_automatically", &Animation::play_automatically);
+  t.op("stop", &Animation::stop);
 }
 
 }  // namespace qe

@@ -14,6 +14,7 @@ namespace qe {
 
 class Animation : public Component {
  public:
+  static void describe(TypeBuilder<Animation>& t);
   AnimationClips clips;
   std::string play_automatically;  // a clip to play when the element starts ("" for none)
 

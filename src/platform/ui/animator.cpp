@@ -1,5 +1,7 @@
 #include "platform/ui/animator.h"
 
+#include "platform/scene/registry.h"
+
 #include "platform/scene/world.h"
 #include "platform/ui/animation.h"
 
@@ -38,6 +40,10 @@ bool Animator::set_trigger(std::string_view name) {
     return false;
   }
   return anim->play(it->second);
+}
+
+void Animator::describe(TypeBuilder<Animator>& t) {
+  t.field("triggers", &Animator::triggers);
 }
 
 }  // namespace qe

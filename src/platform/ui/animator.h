@@ -28,6 +28,7 @@ struct FieldCodec<TriggerTable> {
 
 class Animator : public Component {
  public:
+  static void describe(TypeBuilder<Animator>& t);
   TriggerTable triggers;
 
   // Plays the trigger's clip from its start; false (and a log line) for an unknown trigger or clip.

@@ -94,4 +94,12 @@ void Button::click() {
   }
 }
 
+void Button::describe(TypeBuilder<Button>& t) {
+  t.field("interactable", &Button::interactable);
+  t.field("on_click", &Button::on_click).optional();
+  t.field("pressed_tint", &Button::pressed_tint);
+  t.field("disabled_tint", &Button::disabled_tint);
+  t.op("click", &Button::click);
+}
+
 }  // namespace qe

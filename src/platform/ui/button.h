@@ -37,6 +37,7 @@ struct FieldCodec<ClickBindings> {
 
 class Button : public Component {
  public:
+  static void describe(TypeBuilder<Button>& t);
   bool interactable = true;
   ClickBindings on_click;
   Color pressed_tint{0.78f, 0.78f, 0.78f, 1};

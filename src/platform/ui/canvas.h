@@ -12,6 +12,7 @@ namespace qe {
 
 class Canvas : public Component {
  public:
+  static void describe(TypeBuilder<Canvas>& t);
   Vec2 reference_resolution{1080, 1920};
   int sort_order = 0;
 

@@ -6,6 +6,7 @@ namespace qe {
 
 class CanvasGroup : public Component {
  public:
+  static void describe(TypeBuilder<CanvasGroup>& t);
   float alpha = 1.0f;  // 0..1
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
+#include "platform/scene/registry.h"
+
 namespace qe {
 
 void RectTransform::stretch() {
@@ -17,6 +19,14 @@ RectPlacement place_rect(const UiRect& parent, const RectTransform& r) {
   p.size = (a1 - a0) + r.size_delta;
   p.pivot_position = a0 + (a1 - a0) * r.pivot + r.anchored_position;
   return p;
+}
+
+void RectTransform::describe(TypeBuilder<RectTransform>& t) {
+  t.field("anchor_min", &RectTransform::anchor_min);
+  t.field("anchor_max", &RectTransform::anchor_max);
+  t.field("pivot", &RectTransform::pivot);
+  t.field("anchored_position", &RectTransform::anchored_position);
+  t.field("size_delta", &RectTransform::size_delta);
 }
 
 }  // namespace qe

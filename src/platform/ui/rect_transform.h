@@ -11,6 +11,7 @@ namespace qe {
 
 class RectTransform : public Component {
  public:
+  static void describe(TypeBuilder<RectTransform>& t);
   Vec2 anchor_min{0.5f, 0.5f};
   Vec2 anchor_max{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

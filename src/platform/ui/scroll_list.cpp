@@ -1,5 +1,7 @@
 #include "platform/ui/scroll_list.h"
 
+#include "platform/scene/registry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -109,6 +111,15 @@ void ScrollList::coast(float dt) {
   offset_ += velocity_ * dt;
   velocity_ *= std::pow(std::clamp(deceleration_rate, 0.0f, 1.0f), dt);
   clamp();
+}
+
+void ScrollList::describe(TypeBuilder<ScrollList>& t) {
+  t.field("content", &ScrollList::content);
+  t.field("spacing", &ScrollList::spacing);
+  t.field("padding", &ScrollList::padding);
+  t.field("inertia", &ScrollList::inertia);
+  t.field("deceleration_rate", &ScrollList::deceleration_rate);
+  t.op("scroll_to_top", [](ScrollList& l) { l.set_scroll_offset(0); });
 }
 
 }  // namespace qe

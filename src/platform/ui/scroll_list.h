@@ -15,6 +15,7 @@ namespace qe {
 
 class ScrollList : public Component {
  public:
+  static void describe(TypeBuilder<ScrollList>& t);
   ObjectRef content;
   float spacing = 16;
   Vec4 padding{0, 0, 0, 0};  // left, top, right, bottom

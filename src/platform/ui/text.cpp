@@ -1,5 +1,7 @@
 #include "platform/ui/text.h"
 
+#include "platform/scene/registry.h"
+
 namespace qe {
 
 const TextLayout& Text::layout(float width) const {
@@ -14,6 +16,15 @@ const TextLayout& Text::layout(float width) const {
     cache_wrap_ = wrap;
   }
   return cache_;
+}
+
+void Text::describe(TypeBuilder<Text>& t) {
+  t.field("text", &Text::text);
+  t.field("font_size", &Text::font_size);
+  t.field("color", &Text::color);
+  t.field("alignment", &Text::alignment);
+  t.field("bold", &Text::bold);
+  t.field("wrap", &Text::wrap);
 }
 
 }  // namespace qe

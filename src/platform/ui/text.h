@@ -12,6 +12,7 @@ namespace qe {
 
 class Text : public Component {
  public:
+  static void describe(TypeBuilder<Text>& t);
   std::string text;
   float font_size = 48;
   Color color{0.12f, 0.12f, 0.14f, 1};

@@ -14,6 +14,7 @@ namespace qe {
 
 class Image : public Component {
  public:
+  static void describe(TypeBuilder<Image>& t);
   std::shared_ptr<Sprite> sprite;  // optional
   Color color{1, 1, 1, 1};
   bool preserve_aspect = false;
