@@ -101,6 +101,13 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
     for (auto& e : scenes)
       if (e.index == index) e.file = file;
   w.set_scene_catalogue(std::move(scenes));
+  try {
+    w.settings().load_file(w.data_dir() + "/scenes/game_settings.json");
+  } catch (const qe::SettingsError& e) {
+    error = std::string("the settings file is broken: ") + e.what();
+    return false;
+  }
+  for (const std::string& s : options_.settings) w.settings().set_from_text(s);
   w.set_os(backend_->make_os());
   const glm::ivec2 size = backend_->drawable_size();
   w.input().set_screen_size(size.x > 0 ? size.x : options_.width, size.y > 0 ? size.y : options_.height);

@@ -25,6 +25,7 @@ usage: quillane [options]
   --scene N            the first scene to load (default 0)
   --data DIR           the folder that holds scenes/ (default: where the game was built from)
   --check-scenes       load and check every scene and template file, then exit
+  --set KEY=VALUE      override one of the game's settings (scenes/game_settings.json), e.g. ads.fill_rate=0
   --verbose            print the game's log lines
   --help               this text
 )";
@@ -104,6 +105,15 @@ std::optional<AppOptions> parse_options(int argc, char** argv, std::string& erro
       if (a == "--seed") o.seed = uint64_t(n);
       if (a == "--scene") o.first_scene = int(n);
       if (a == "--frames") o.frames = long(n);
+    } else if (a == "--set") {
+      const char* v = value("KEY=VALUE");
+      if (!v) return std::nullopt;
+      const char* eq = std::strchr(v, '=');
+      if (!eq || eq == v) {
+        error = "--set: expected KEY=VALUE, got " + std::string(v);
+        return std::nullopt;
+      }
+      o.settings.push_back(v);
     } else if (a == "--seconds") {
       const char* v = value("a number of seconds");
       if (!v) return std::nullopt;

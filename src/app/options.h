@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillane {
 
@@ -25,6 +26,7 @@ struct AppOptions {
   bool can_open_window = false;  // only answer whether a window could be opened (exit code 0 = yes)
   bool check_scenes = false;     // load and check every scene and template file, then exit
   int width = 540, height = 960;
+  std::vector<std::string> settings;  // --set KEY=VALUE, in order
 };
 
 // Parses argv; on a bad command line returns nullopt and sets `error`. `--help` sets error to the usage text

@@ -134,6 +134,7 @@ World::World(Registry& registry) : registry_(registry), os_(std::make_unique<Os>
   assert(!g_world && "only one world at a time");
   g_world = this;
   prefs_ = make_memory_store();
+  settings_.set_log([this](const std::string& line) { log_.write(line); });
 }
 
 World::~World() {

@@ -24,6 +24,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/settings.h"
 #include "platform/input/input.h"
 #include "platform/os/os.h"
 #include "platform/scene/component.h"
@@ -71,6 +72,8 @@ class World {
   Log& log() { return log_; }
   Random& random() { return random_; }
   Assets& assets() { return assets_; }
+  // The game's own settings file (ad ids, store links, ...), with the command line's overrides.
+  Settings& settings() { return settings_; }
   Os& os() { return *os_; }
   PrefStore& prefs() { return *prefs_; }
   void set_os(std::unique_ptr<Os> os) { os_ = std::move(os); }
@@ -199,6 +202,7 @@ class World {
   Log log_;
   Random random_;
   Assets assets_;
+  Settings settings_;
   std::unique_ptr<Os> os_;
   std::unique_ptr<PrefStore> prefs_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
