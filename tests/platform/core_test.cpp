@@ -186,6 +186,30 @@ TEST_F(WorldTest, RoutineWaitsScaledSecondsAndEndsWithItsOwner) {
   EXPECT_EQ(index_of("count 3"), SIZE_MAX);
 }
 
+TEST_F(WorldTest, HoldsStopTimeStepsAndRoutinesAndNestByReason) {
+  w->load_scene_now(0);
+  w->frame(1.0f / 60.0f);
+  Recorder* a = recorder("A");
+  a->start_routine("Counting");
+  w->clock().set_time_scale(0.5f);
+  w->hold("pause", true);
+  w->hold("ad", true);
+  const double t0 = w->clock().time();
+  g_events.clear();
+  w->run_frames(600);
+  EXPECT_EQ(w->clock().time(), t0);
+  EXPECT_EQ(index_of("fixed A"), SIZE_MAX) << "no physics step while held";
+  EXPECT_NE(index_of("update A"), SIZE_MAX) << "per-frame work still runs, with a frame time of 0";
+  EXPECT_EQ(a->ticks, 0);
+  w->hold("pause", false);
+  w->run_frames(10);
+  EXPECT_EQ(w->clock().time(), t0) << "the ad still holds";
+  w->hold("ad", false);
+  EXPECT_FLOAT_EQ(w->clock().time_scale(), 0.5f) << "the game's own scale is kept";
+  w->run_frames(60);
+  EXPECT_NEAR(w->clock().time() - t0, 0.5, 1e-6);
+}
+
 TEST_F(WorldTest, DestructionIsDeferredAndHandlesGoStale) {
   w->load_scene_now(0);
   w->frame(1.0f / 60.0f);

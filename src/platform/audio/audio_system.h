@@ -50,6 +50,7 @@ class AudioSystem : public Subsystem {
   const std::vector<AudioEvent>& events() const { return events_; }
 
   void after_frame() override;
+  void on_hold(bool held) override { set_paused(held); }
   // Adds "audio" (each source: path, clip, playing, loop, volume, time, one_shots), "audio_events" (then
   // forgets them) and "audio_mixer" (device, paused, master_volume, voices, events_dropped).
   void dump(Json& state) override;

@@ -647,6 +647,21 @@ void World::post_to_main_thread(std::function<void()> fn) {
   main_queue_.push_back(std::move(fn));
 }
 
+void World::hold(const std::string& reason, bool on) {
+  const bool was = !holds_.empty();
+  auto it = std::find(holds_.begin(), holds_.end(), reason);
+  if (on && it == holds_.end()) holds_.push_back(reason);
+  if (!on && it != holds_.end()) holds_.erase(it);
+  clock_.set_holds(int(holds_.size()));
+  const bool now = !holds_.empty();
+  if (was != now)
+    for (auto& s : subsystems_) s->on_hold(now);
+}
+
+bool World::held(std::string_view reason) const {
+  return std::find(holds_.begin(), holds_.end(), reason) != holds_.end();
+}
+
 void World::frame(float dt) {
   clock_.begin_frame(dt);
   // 1. platform events
@@ -705,7 +720,7 @@ void World::frame(float dt) {
     run(fixed_, [](Component* c) { c->fixed_update(); });
     for (auto& sub : subsystems_) sub->step_physics(Clock::kFixedStep);
     clock_.set_in_fixed(false);
-    if (clock_.time_scale() <= 0) break;  // time was stopped inside this step
+    if (clock_.effective_time_scale() <= 0) break;  // time was stopped inside this step
   }
   // 7. per-frame work
   run(update_, [](Component* c) { c->update(); });
@@ -730,7 +745,7 @@ void World::run_seconds(float seconds, float dt) {
   int guard = 0;
   while (clock_.time() + kTimeEps < end && guard++ < 10'000'000) {
     frame(dt);
-    if (clock_.time_scale() <= 0) break;
+    if (clock_.effective_time_scale() <= 0) break;
   }
 }
 
@@ -764,6 +779,7 @@ Json World::dump_state(const std::string& label) {
   s["frame"] = clock_.frame_count();
   s["time"] = clock_.time();
   s["time_scale"] = clock_.time_scale();
+  s["holds"] = holds_;
   s["scene"] = active_index_;
   s["scene_name"] = active_name_;
   s["statics"] = registry_.dump_statics();

@@ -47,6 +47,7 @@ class Subsystem {
   virtual void after_frame() {}               // after deferred destruction, before rendering
   virtual void render() {}                    // step 11
   virtual void on_scene_switched() {}         // after a scene load replaced the objects
+  virtual void on_hold(bool /*held*/) {}      // the game began or stopped standing still (World::hold)
   virtual void dump(Json& /*state*/) {}       // add to the scenario runner's state dump
 };
 
@@ -139,6 +140,12 @@ class World {
   // Runs frames until `seconds` more of scaled game time have passed.
   void run_seconds(float seconds, float dt = 1.0f / 60.0f);
   void post_to_main_thread(std::function<void()> fn);
+  // Makes the game stand still for `reason` ("pause", "ad", ...) or lets it go on: while any reason holds,
+  // scaled time, physics and timed waits stop (Clock::held) and the engine layers are told (the audio
+  // pauses). Frames still run: input, the UI and rendering go on, and per-frame work runs with a frame time
+  // of 0.
+  void hold(const std::string& reason, bool on);
+  bool held(std::string_view reason) const;
 
   // ---- scheduled calls and routines (use Component::invoke / start_routine) ----
   void schedule_invoke(Component* c, std::string_view op, float seconds);
@@ -224,6 +231,7 @@ class World {
 
   std::vector<Invoke> invokes_;
   std::vector<RoutineEntry> routines_;
+  std::vector<std::string> holds_;
   std::mutex main_queue_mutex_;
   std::vector<std::function<void()>> main_queue_;
 

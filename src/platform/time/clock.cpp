@@ -7,7 +7,7 @@ namespace qe {
 void Clock::begin_frame(float real_dt) {
   real_dt = std::clamp(real_dt, 0.0f, kMaxFrame);
   unscaled_delta_ = real_dt;
-  delta_ = real_dt * time_scale_;
+  delta_ = real_dt * effective_time_scale();
   unscaled_time_ += real_dt;
   time_ += delta_;
   accumulator_ += delta_;
@@ -16,7 +16,7 @@ void Clock::begin_frame(float real_dt) {
 }
 
 int Clock::take_fixed_steps() {
-  if (time_scale_ <= 0) return 0;
+  if (effective_time_scale() <= 0) return 0;
   // Tolerance so that 1/60 s frames give exactly two steps despite rounding.
   int n = 0;
   while (accumulator_ + 1e-7 >= kFixedStep && n < 8) {

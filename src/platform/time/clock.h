@@ -21,6 +21,12 @@ class Clock {
   float fixed_delta() const { return kFixedStep; }
   float time_scale() const { return time_scale_; }
   void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+  // Held: the game stands still (a pause panel, a full-screen ad over the game, the app in the background).
+  // Scaled time does not advance, no physics step runs and timed waits hold, but the game's own time scale is
+  // kept for when the hold ends. Holds nest: each reason holds and releases its own (see World::hold).
+  bool held() const { return holds_ > 0; }
+  // The scale frames run at now: 0 while held.
+  float effective_time_scale() const { return holds_ > 0 ? 0.0f : time_scale_; }
   // Scaled game time since the app started.
   double time() const { return time_; }
   double unscaled_time() const { return unscaled_time_; }
@@ -32,6 +38,7 @@ class Clock {
   // Number of fixed steps owed this frame (consumes them from the accumulator).
   int take_fixed_steps();
   void set_in_fixed(bool v) { in_fixed_ = v; }
+  void set_holds(int n) { holds_ = n; }
   void reset();
 
  private:
@@ -39,6 +46,7 @@ class Clock {
   float time_scale_ = 1;
   double time_ = 0, unscaled_time_ = 0, accumulator_ = 0;
   uint64_t frame_count_ = 0;
+  int holds_ = 0;
   bool in_fixed_ = false;
 };
 
