@@ -110,7 +110,7 @@ Result measure(qe::Backend& backend, int n, int frames, int rounds) {
 
   // The floor draws the very matrices and colours the renderer draws.
   std::vector<bench::FloorInstance> floor_instances;
-  for (qe::MeshRenderer* r : qe::MeshRenderer::live())
+  for (qe::MeshRenderer* r : w.components<qe::MeshRenderer>())
     floor_instances.push_back({r->transform().world_matrix(), r->drawn_material().color});
   bench::RenderFloor floor(*w.assets().find<qe::Mesh>("cube"), kWidth, kHeight);
   const qe::Mat4 view_proj = camera->projection_matrix(float(kWidth) / kHeight) * camera->view_matrix();

@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
 #include "platform/scene/component.h"
+#include "platform/scene/not_copied.h"
 
 namespace quillane {
 
@@ -23,9 +24,6 @@ class ColorManager : public qe::Component {
   std::vector<std::shared_ptr<qe::Texture>> texture;
   std::vector<qe::ObjectRef> Wall;
 
-  ColorManager() = default;
-  ColorManager(const ColorManager& o) : Component(o), shader(o.shader), texture(o.texture), Wall(o.Wall) {}
-
   void awake() override;
   void start() override;
 
@@ -35,9 +33,10 @@ class ColorManager : public qe::Component {
   std::shared_ptr<qe::Texture> drawn_texture() const;
 
  private:
-  qe::Ref<qe::MeshRenderer> renderer;
-  int position = 0;
-  bool drawn_ = false;
+  // A copy draws afresh.
+  qe::NotCopied<qe::Ref<qe::MeshRenderer>> renderer;
+  qe::NotCopied<int> position;
+  qe::NotCopied<bool> drawn_;
 };
 
 // A wall block laid during the run: wears the wall image the scene's ColorManager drew. With no ColorManager
@@ -46,8 +45,6 @@ class WallColor : public qe::Component {
  public:
   static void describe(qe::TypeBuilder<WallColor>& t);
   std::shared_ptr<qe::Shader> shader;
-  WallColor() = default;
-  WallColor(const WallColor& o) : Component(o), shader(o.shader) {}
   void start() override;
 };
 

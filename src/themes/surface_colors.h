@@ -8,6 +8,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
 #include "platform/scene/component.h"
+#include "platform/scene/not_copied.h"
 
 namespace quillane {
 
@@ -39,13 +40,11 @@ class OPsticlescolor : public qe::Component {
  public:
   static void describe(qe::TypeBuilder<OPsticlescolor>& t);
   std::shared_ptr<qe::Shader> shader;
-  OPsticlescolor() = default;
-  OPsticlescolor(const OPsticlescolor& o) : Component(o), shader(o.shader) {}
   void start() override;
   void update() override;
 
  private:
-  qe::Ref<qe::MeshRenderer> renderer;
+  qe::NotCopied<qe::Ref<qe::MeshRenderer>> renderer;  // found again by a copy
 };
 
 }  // namespace quillane

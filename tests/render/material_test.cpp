@@ -71,11 +71,11 @@ TEST(Material, CopiedObjectsDrawTheirOwnMaterial) {
   EXPECT_EQ(rc->drawn_material().color, Color(0.2f, 0.4f, 0.6f, 1));
   rc->material().color = Color(1);
   EXPECT_EQ(o->get_component<MeshRenderer>()->drawn_material().color, Color(0.2f, 0.4f, 0.6f, 1));
-  EXPECT_EQ(MeshRenderer::live().size(), 2u);
+  EXPECT_EQ(rw.world->components<MeshRenderer>().size(), 2u);
   rw.world->destroy(copy);
   rw.world->frame(1.0f / 60.0f);
   EXPECT_EQ(Material::live_count(), count);
-  EXPECT_EQ(MeshRenderer::live().size(), 1u);
+  EXPECT_EQ(rw.world->components<MeshRenderer>().size(), 1u);
 }
 
 // Scene data: the shortcuts make the renderer's own material, a material asset alone is shared as it is.

@@ -85,7 +85,7 @@ TEST(Trail, ACopyStartsWithNoPoints) {
   tw.roll(10);
   GameObject* copy = tw.world->spawn_copy(tw.ball, Vec3(5, 0, 0));
   EXPECT_TRUE(copy->get_component<TrailRenderer>()->points().empty());
-  EXPECT_EQ(TrailRenderer::live().size(), 2u);
+  EXPECT_EQ(tw.world->components<TrailRenderer>().size(), 2u);
 }
 
 }  // namespace

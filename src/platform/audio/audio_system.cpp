@@ -209,7 +209,7 @@ void AudioSystem::after_frame() {
 void AudioSystem::dump(Json& state) {
   Json sources = Json::array();
   if (World::exists())
-    for (AudioSource* s : world().find_components<AudioSource>()) {
+    for (AudioSource* s : world().components<AudioSource>()) {
       if (s->destroyed()) continue;
       const Ref<AudioSource> me(s);
       Json one_shots = Json::array();

@@ -72,7 +72,6 @@ struct qe::PhysicsWorld::Impl {
   void remove(Collider& c);
   void add(Rigidbody& r);
   void remove(Rigidbody& r);
-  void adopt_existing();
 
   // ---- one step ----
   void step(float dt);
@@ -123,7 +122,6 @@ struct qe::PhysicsWorld::Impl {
 
   uint32_t matrix[32];
   bool matrix_dirty = false;
-  bool adopted = false;
   uint64_t next_serial = 1;
   std::vector<detail::ColliderProxy*> colliders;
   std::vector<detail::ColliderWatch> watches;  // same order as `colliders`

@@ -5,15 +5,6 @@
 
 namespace qe {
 
-void Collider::awake() {
-  if (auto* p = world().subsystem<PhysicsWorld>()) p->impl().add(*this);
-}
-
-void Collider::on_destroy() {
-  if (proxy_)
-    if (auto* p = world().subsystem<PhysicsWorld>()) p->impl().remove(*this);
-}
-
 Rigidbody* Collider::attached_rigidbody() const {
   for (GameObject* o = &game_object(); o; o = o->parent())
     for (auto& c : o->components())

@@ -8,6 +8,7 @@
 // object scaled 0.4 is 0.4 across. A collider takes part while it is enabled and its object is active in the
 // hierarchy; hidden, it leaves the physics (with no exit events) and comes back when shown.
 #include "platform/scene/component.h"
+#include "platform/scene/not_copied.h"
 
 namespace qe {
 
@@ -30,19 +31,14 @@ class Collider : public Component {
   Rigidbody* attached_rigidbody() const;
   Shape shape() const { return shape_; }
 
-  void awake() override;
-  void on_destroy() override;
-
  protected:
   explicit Collider(Shape s) : shape_(s) {}
-  // A copy has the fields and none of the physics state: it joins the physics on its own.
-  Collider(const Collider& o)
-      : Component(o), center(o.center), trigger(o.trigger), layer(o.layer), shape_(o.shape_) {}
 
  private:
   friend struct detail::ProxyAccess;
   Shape shape_;
-  detail::ColliderProxy* proxy_ = nullptr;
+  // A copy has the fields and none of the physics state: it joins the physics on its own.
+  NotCopied<detail::ColliderProxy*> proxy_;
 };
 
 class BoxCollider : public Collider {

@@ -112,16 +112,6 @@ void PhysicsWorld::Impl::remove(Rigidbody& r) {
   graveyard.push_back(b);
 }
 
-// Components created before the physics was added to the world (the rest join in their awake()).
-void PhysicsWorld::Impl::adopt_existing() {
-  adopted = true;
-  if (!World::exists()) return;
-  for (Rigidbody* r : World::current().find_components<Rigidbody>())
-    if (!r->destroyed()) add(*r);
-  for (Collider* c : World::current().find_components<Collider>())
-    if (!c->destroyed()) add(*c);
-}
-
 BodyProxy* PhysicsWorld::Impl::find_body(GameObject* o) const {
   for (; o; o = o->parent())
     for (auto& comp : o->components())

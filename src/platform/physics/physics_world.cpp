@@ -41,7 +41,6 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::step(float dt) {
-  if (!adopted) adopt_existing();
   sync_in();
   // Colliders that left (hidden, disabled, destroyed) are forgotten before the contacts are compared: they
   // leave their triggers with no exit event.
@@ -69,7 +68,30 @@ void PhysicsWorld::Impl::step(float dt) {
 // ---------------------------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  if (world_) world_->unwatch(this);
+}
+
+void PhysicsWorld::attached(World& w) {
+  world_ = &w;
+  // Bodies first, so that the colliders already in the scene join as parts of them.
+  w.watch<Rigidbody>(this);
+  w.watch<Collider>(this);
+}
+
+void PhysicsWorld::component_awake(Component& c) {
+  if (auto* r = dynamic_cast<Rigidbody*>(&c))
+    impl_->add(*r);
+  else if (auto* k = dynamic_cast<Collider*>(&c))
+    impl_->add(*k);
+}
+
+void PhysicsWorld::component_destroyed(Component& c) {
+  if (auto* r = dynamic_cast<Rigidbody*>(&c))
+    impl_->remove(*r);
+  else if (auto* k = dynamic_cast<Collider*>(&c))
+    impl_->remove(*k);
+}
 
 Vec3 PhysicsWorld::gravity() const {
   return to_vec(impl_->world.getGravity());

@@ -34,10 +34,12 @@ class Rigidbody;
 
 constexpr uint32_t kAllLayers = 0xffffffffu;
 
-class PhysicsWorld : public Subsystem {
+class PhysicsWorld : public Subsystem, private ComponentWatcher {
  public:
   PhysicsWorld();
   ~PhysicsWorld() override;
+  // Rigid bodies and colliders join the physics at their creation step and leave at their destruction.
+  void attached(World& w) override;
 
   Vec3 gravity() const;
   void set_gravity(const Vec3& g);
@@ -72,7 +74,10 @@ class PhysicsWorld : public Subsystem {
   Impl& impl() { return *impl_; }
 
  private:
+  void component_awake(Component& c) override;
+  void component_destroyed(Component& c) override;
   std::unique_ptr<Impl> impl_;
+  World* world_ = nullptr;
 };
 
 // The force add_explosion_force applies to a body whose centre is at `body_centre` (zero beyond the radius).

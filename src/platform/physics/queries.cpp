@@ -38,7 +38,6 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float radius, uint32_t layer_mask) {
   Impl& w = *impl_;
-  if (!w.adopted) w.adopt_existing();
   // Moves made since the last step count: the query sees the scene as the game left it.
   w.sync_in();
   btSphereShape shape(std::max(radius, 1e-4f));

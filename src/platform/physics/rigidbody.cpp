@@ -16,15 +16,6 @@ btRigidBody* body_of(const Rigidbody& r) {
 }
 }  // namespace
 
-void Rigidbody::awake() {
-  if (auto* p = world().subsystem<PhysicsWorld>()) p->impl().add(*this);
-}
-
-void Rigidbody::on_destroy() {
-  if (proxy_)
-    if (auto* p = world().subsystem<PhysicsWorld>()) p->impl().remove(*this);
-}
-
 Vec3 Rigidbody::velocity() const {
   if (const btRigidBody* b = body_of(*this)) return detail::to_vec(b->getLinearVelocity());
   return velocity_;

@@ -6,6 +6,7 @@
 // moves the body at once and keeps its velocity. The physics writes the body's pose back to the Transform
 // after each step.
 #include "platform/scene/component.h"
+#include "platform/scene/not_copied.h"
 
 namespace qe {
 
@@ -23,16 +24,6 @@ class Rigidbody : public Component {
   float drag = 0;  // per second: each step scales the velocity by 1 / (1 + drag * step)
   float angular_drag = 0.05f;
 
-  Rigidbody() = default;
-  // A copy has the fields; it starts at rest, with no forces, and joins the physics on its own.
-  Rigidbody(const Rigidbody& o)
-      : Component(o),
-        mass(o.mass),
-        use_gravity(o.use_gravity),
-        is_kinematic(o.is_kinematic),
-        drag(o.drag),
-        angular_drag(o.angular_drag) {}
-
   Vec3 velocity() const;
   void set_velocity(const Vec3& v);
   void add_velocity(const Vec3& dv);  // an instant change, whatever the mass (the ball's jump)
@@ -45,14 +36,12 @@ class Rigidbody : public Component {
   bool is_sleeping() const;
   void wake_up();
 
-  void awake() override;
-  void on_destroy() override;
-
  private:
   friend struct detail::ProxyAccess;
-  detail::BodyProxy* proxy_ = nullptr;
+  // A copy has the fields; it starts at rest, with no forces, and joins the physics on its own.
+  NotCopied<detail::BodyProxy*> proxy_;
   // Held until the body joins the physics (it does at the next step after it is created or shown).
-  Vec3 velocity_{0}, angular_velocity_{0}, force_{0};
+  NotCopied<Vec3> velocity_{Vec3(0)}, angular_velocity_{Vec3(0)}, force_{Vec3(0)};
 };
 
 }  // namespace qe

@@ -4,36 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/live_list.h"
+#include "platform/scene/world.h"
 
 namespace qe {
-
-namespace {
-LiveList<Camera>& cameras() {
-  static LiveList<Camera> list;
-  return list;
-}
-uint64_t g_wake_counter = 0;
-}  // namespace
-
-Camera::Camera(const Camera& o)
-    : Component(o),
-      fov(o.fov),
-      near_clip(o.near_clip),
-      far_clip(o.far_clip),
-      clear_color(o.clear_color),
-      fog_color(o.fog_color),
-      fog_start(o.fog_start),
-      fog_end(o.fog_end) {}
-
-Camera::~Camera() {
-  cameras().remove(live_index_);
-}
-
-void Camera::awake() {
-  wake_order_ = ++g_wake_counter;
-  cameras().add(this, live_index_);
-}
 
 Mat4 Camera::view_matrix() const {
   // The scene is left-handed (+x right, +y up, +z forward): look along forward with +x on the right of the
@@ -49,10 +22,9 @@ Mat4 Camera::projection_matrix(float aspect) const {
 }
 
 Camera* Camera::main() {
-  Camera* best = nullptr;
-  for (Camera* c : cameras().items())
-    if (!c->destroyed() && c->active_and_enabled() && (!best || c->wake_order_ < best->wake_order_)) best = c;
-  return best;
+  for (Camera* c : World::current().components<Camera>())
+    if (c->active_and_enabled()) return c;
+  return nullptr;
 }
 
 void Camera::describe(TypeBuilder<Camera>& t) {

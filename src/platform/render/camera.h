@@ -13,9 +13,6 @@ namespace qe {
 class Camera : public Component {
  public:
   static void describe(TypeBuilder<Camera>& t);
-  Camera() = default;
-  Camera(const Camera& o);
-  ~Camera() override;
 
   float fov = 60;  // vertical, degrees
   float near_clip = 0.3f;
@@ -25,18 +22,12 @@ class Camera : public Component {
   float fog_start = 40;
   float fog_end = 140;
 
-  void awake() override;
-
   // View and projection for a viewport of `aspect` (width / height). +x is to the right on screen.
   Mat4 view_matrix() const;
   Mat4 projection_matrix(float aspect) const;
 
   // The first active, enabled camera (in the order they woke), or null.
   static Camera* main();
-
- private:
-  int32_t live_index_ = -1;
-  uint64_t wake_order_ = 0;  // "first" means first to wake
 };
 
 }  // namespace qe

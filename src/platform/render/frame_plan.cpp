@@ -7,6 +7,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/scene/world.h"
 
 namespace qe {
 
@@ -76,7 +77,7 @@ void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
     build_trails(now);
   } else {
     // Nothing 3D without a camera; trails still age out.
-    for (TrailRenderer* t : TrailRenderer::live()) t->expire(now);
+    for (TrailRenderer* t : World::current().components<TrailRenderer>()) t->expire(now);
   }
   build_ui(ui);
 }
@@ -85,7 +86,7 @@ void FramePlan::collect_meshes() {
   opaque_items_.clear();
   transparent_items_.clear();
   scratch_.clear();
-  for (MeshRenderer* r : MeshRenderer::live()) {
+  for (MeshRenderer* r : World::current().components<MeshRenderer>()) {
     if (!r->mesh || r->destroyed() || !r->active_and_enabled()) continue;
     const Mat4& m = r->transform().world_matrix();
     const Vec3 centre(m[3]);
@@ -130,7 +131,7 @@ void FramePlan::emit_batches(std::vector<Item>& items, std::vector<MeshBatch>& o
 }
 
 void FramePlan::build_trails(double now) {
-  for (TrailRenderer* t : TrailRenderer::live()) {
+  for (TrailRenderer* t : World::current().components<TrailRenderer>()) {
     if (t->destroyed()) continue;
     t->expire(now);
     const auto& pts = t->points();

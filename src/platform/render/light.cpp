@@ -2,35 +2,14 @@
 
 #include "platform/scene/registry.h"
 
-#include "platform/render/live_list.h"
+#include "platform/scene/world.h"
 
 namespace qe {
 
-namespace {
-LiveList<Light>& lights() {
-  static LiveList<Light> list;
-  return list;
-}
-uint64_t g_wake_counter = 0;
-}  // namespace
-
-Light::Light(const Light& o)
-    : Component(o), color(o.color), intensity(o.intensity), ambient_color(o.ambient_color) {}
-
-Light::~Light() {
-  lights().remove(live_index_);
-}
-
-void Light::awake() {
-  wake_order_ = ++g_wake_counter;
-  lights().add(this, live_index_);
-}
-
 Light* Light::main() {
-  Light* best = nullptr;
-  for (Light* l : lights().items())
-    if (!l->destroyed() && l->active_and_enabled() && (!best || l->wake_order_ < best->wake_order_)) best = l;
-  return best;
+  for (Light* l : World::current().components<Light>())
+    if (l->active_and_enabled()) return l;
+  return nullptr;
 }
 
 void Light::describe(TypeBuilder<Light>& t) {

@@ -2,43 +2,7 @@
 
 #include "platform/scene/registry.h"
 
-#include "platform/render/live_list.h"
-
 namespace qe {
-
-namespace {
-LiveList<MeshRenderer>& renderers() {
-  static LiveList<MeshRenderer> list;
-  return list;
-}
-}  // namespace
-
-const std::vector<MeshRenderer*>& MeshRenderer::live() {
-  return renderers().items();
-}
-
-MeshRenderer::MeshRenderer(const MeshRenderer& o)
-    : Component(o),
-      mesh(o.mesh),
-      shared_material(o.shared_material),
-      shader(o.shader),
-      texture(o.texture),
-      color(o.color),
-      texture_scale(o.texture_scale),
-      own_(o.own_),
-      use_own_(o.use_own_),
-      made_(o.made_) {}
-
-MeshRenderer::~MeshRenderer() {
-  delist();
-}
-
-void MeshRenderer::enlist() {
-  renderers().add(this, live_index_);
-}
-void MeshRenderer::delist() {
-  renderers().remove(live_index_);
-}
 
 void MeshRenderer::awake() {
   // A copy of a live renderer (spawn_copy) keeps the material it was showing; otherwise build it from the
@@ -56,11 +20,6 @@ void MeshRenderer::awake() {
       if (texture_scale != Vec2(1)) own_.texture_scale = texture_scale;
     }
   }
-  enlist();
-}
-
-void MeshRenderer::on_destroy() {
-  delist();
 }
 
 Material& MeshRenderer::material() {

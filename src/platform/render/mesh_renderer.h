@@ -17,9 +17,6 @@ namespace qe {
 class MeshRenderer : public Component {
  public:
   static void describe(TypeBuilder<MeshRenderer>& t);
-  MeshRenderer() = default;
-  MeshRenderer(const MeshRenderer& o);  // a copy draws on its own: it is not registered until its awake
-  ~MeshRenderer() override;
 
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> shared_material;  // scene field "material"
@@ -29,7 +26,6 @@ class MeshRenderer : public Component {
   Vec2 texture_scale{1, 1};
 
   void awake() override;
-  void on_destroy() override;
 
   // The renderer's own material: made once (a copy of the shared one, if any) and drawn from then on.
   Material& material();
@@ -41,16 +37,10 @@ class MeshRenderer : public Component {
   // What the renderer draws.
   const Material& drawn_material() const { return use_own_ || !shared_material ? own_ : *shared_material; }
 
-  // Every awake, not yet freed mesh renderer (the renderer walks this list).
-  static const std::vector<MeshRenderer*>& live();
-
  private:
-  void enlist();
-  void delist();
   Material own_;
   bool use_own_ = true;
   bool made_ = false;  // the material was built from the fields (a copy of a live renderer keeps its own)
-  int32_t live_index_ = -1;
 };
 
 }  // namespace qe

@@ -37,8 +37,7 @@ void Renderer::render() {
     ui_.clear();
     plan_stale_ = true;
     // Trails still age and clear while nothing is drawn.
-    for (TrailRenderer* t : TrailRenderer::live())
-      if (!t->destroyed()) t->expire(pending_time_);
+    for (TrailRenderer* t : w.components<TrailRenderer>()) t->expire(pending_time_);
     return;
   }
   plan_->build(width, height, w.clock().time(), ui_);

@@ -4,39 +4,17 @@
 
 #include <algorithm>
 
-#include "platform/render/live_list.h"
 #include "platform/scene/world.h"
 
 namespace qe {
 
 namespace {
-LiveList<TrailRenderer>& trails() {
-  static LiveList<TrailRenderer> list;
-  return list;
-}
 // A trail never holds more points than this, however long-lived its points are: the ribbon stays cheap.
 constexpr size_t kMaxPoints = 256;
 }  // namespace
 
-const std::vector<TrailRenderer*>& TrailRenderer::live() {
-  return trails().items();
-}
-
-TrailRenderer::TrailRenderer(const TrailRenderer& o)
-    : Component(o),
-      time(o.time),
-      start_width(o.start_width),
-      end_width(o.end_width),
-      color(o.color),
-      min_vertex_distance(o.min_vertex_distance) {}
-
-TrailRenderer::~TrailRenderer() {
-  trails().remove(live_index_);
-}
-
 void TrailRenderer::awake() {
   points_.reserve(64);
-  trails().add(this, live_index_);
 }
 
 void TrailRenderer::expire(double now) {

@@ -8,15 +8,13 @@
 
 #include "platform/core/types.h"
 #include "platform/scene/component.h"
+#include "platform/scene/not_copied.h"
 
 namespace qe {
 
 class TrailRenderer : public Component {
  public:
   static void describe(TypeBuilder<TrailRenderer>& t);
-  TrailRenderer() = default;
-  TrailRenderer(const TrailRenderer& o);  // the copy starts with no points
-  ~TrailRenderer() override;
 
   float time = 0.4f;
   float start_width = 0.5f;
@@ -38,12 +36,10 @@ class TrailRenderer : public Component {
   // Drops the points older than `time` at game time `now`; clears when hidden.
   void expire(double now);
 
-  static const std::vector<TrailRenderer*>& live();
-
  private:
-  std::vector<Point> points_;
-  uint64_t last_frame_ = 0;
-  int32_t live_index_ = -1;
+  // A copy starts with no points.
+  NotCopied<std::vector<Point>> points_;
+  NotCopied<uint64_t> last_frame_;
 };
 
 }  // namespace qe

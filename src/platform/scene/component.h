@@ -69,7 +69,6 @@ class Component {
 
  private:
   friend class World;
-  friend class GameObject;
   friend SlotId detail::component_slot(const Component*);
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;

@@ -17,6 +17,13 @@ void Transform::mark_dirty() {
   for (GameObject* c : owner_.children_) c->transform_.mark_dirty();
 }
 
+void Transform::copy_local(const Transform& o) {
+  lpos_ = o.lpos_;
+  lrot_ = o.lrot_;
+  lscale_ = o.lscale_;
+  mark_dirty();
+}
+
 void Transform::set_local_position(const Vec3& p) {
   lpos_ = p;
   mark_dirty();
@@ -88,10 +95,7 @@ void GameObject::set_parent(GameObject* p, bool keep_world) {
   if (p == parent_) return;
   const Vec3 wpos = transform_.position();
   const Quat wrot = transform_.rotation();
-  auto& old = parent_ ? parent_->children_ : world_.roots_;
-  old.erase(std::remove(old.begin(), old.end(), this), old.end());
-  parent_ = p;
-  (p ? p->children_ : world_.roots_).push_back(this);
+  world_.relink(this, p);
   if (keep_world) {
     transform_.set_position(wpos);
     transform_.set_rotation(wrot);
@@ -126,22 +130,15 @@ std::string GameObject::path() const {
 }
 
 size_t GameObject::sibling_index() const {
-  const auto& list = parent_ ? parent_->children_ : world_.roots_;
+  const auto& list = parent_ ? parent_->children_ : world_.roots();
   auto it = std::find(list.begin(), list.end(), this);
   return size_t(it - list.begin());
-}
-
-Component* GameObject::attach(std::unique_ptr<Component> c) {
-  c->object_ = this;
-  components_.push_back(std::move(c));
-  return components_.back().get();
 }
 
 Component* GameObject::add_component_by_type(std::string_view type_name) {
   const TypeInfo* t = world_.registry().find(type_name);
   if (!t) return nullptr;
-  Component* c = attach(t->create());
-  world_.register_component(c, t);
+  Component* c = world_.attach_component(*this, t->create(), *t);
   world_.component_added(c);
   return c;
 }

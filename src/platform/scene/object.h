@@ -24,6 +24,8 @@ class Transform {
   Quat local_rotation() const { return lrot_; }
   Vec3 local_euler() const { return quat_to_euler(lrot_); }
   Vec3 local_scale() const { return lscale_; }
+  // Takes another transform's local position, rotation and scale (a copied object).
+  void copy_local(const Transform& o);
   void set_local_position(const Vec3& p);
   void set_local_rotation(const Quat& q);
   void set_local_euler(const Vec3& degrees) { set_local_rotation(euler_to_quat(degrees)); }
@@ -51,7 +53,6 @@ class Transform {
 
  private:
   friend class GameObject;
-  friend class World;
   void mark_dirty();
   GameObject& owner_;
   Vec3 lpos_{0}, lscale_{1};
@@ -123,7 +124,6 @@ class GameObject {
   friend class World;
   friend class Transform;
   friend SlotId detail::object_slot(const GameObject*);
-  Component* attach(std::unique_ptr<Component> c);
 
   World& world_;
   std::string name_, tag_, template_name_;

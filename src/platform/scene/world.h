@@ -1,6 +1,13 @@
 #pragma once
-// The world: every live scene object and component, the clock, input, log, random generator, assets, the
-// preference store and the OS services, and the frame loop that drives them.
+// The world: the facade over the engine's core. It holds the scene's objects and components, the clock,
+// input, log, random generator, assets, settings, the preference store and the OS services, and runs the
+// frame. The work itself lives in the parts it is made of:
+//
+//   slot_pool.h        the ids that handles carry (objects and components alike)
+//   component_lists.h  the live components of each type: views to walk them, watchers told as they come and
+//   go scene_library.h    the scene table, scene and template files parsed once scene_loader.h     scene data
+//   turned into objects scheduler.h        scheduled calls and timed routines world_frame.cpp    the frame
+//   loop;  world_dump.cpp  the scenario runner's state dump
 //
 // One frame, in order:
 //   1. platform events (the backend fed Input before calling frame()); the UI routes touches; focus changes
@@ -15,6 +22,7 @@
 //  10. deferred destruction
 //  11. render 3D, then the UI (subsystems)
 // Objects spawned at run time run their creation steps at once and start on the next frame.
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,10 +36,14 @@
 #include "platform/input/input.h"
 #include "platform/os/os.h"
 #include "platform/scene/component.h"
+#include "platform/scene/component_lists.h"
 #include "platform/scene/field_codec.h"
 #include "platform/scene/object.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_data.h"
+#include "platform/scene/scene_library.h"
+#include "platform/scene/scheduler.h"
+#include "platform/scene/slot_pool.h"
 #include "platform/time/clock.h"
 
 namespace qe {
@@ -48,13 +60,8 @@ class Subsystem {
   virtual void render() {}                    // step 11
   virtual void on_scene_switched() {}         // after a scene load replaced the objects
   virtual void on_hold(bool /*held*/) {}      // the game began or stopped standing still (World::hold)
-  virtual void dump(Json& /*state*/) {}       // add to the scenario runner's state dump
-};
-
-struct SceneEntry {
-  int index;
-  std::string name;
-  std::string file;  // relative to the data folder
+  virtual void attached(World& /*w*/) {}      // it was added to the world (watch component types here)
+  virtual void dump(Json& /*state*/) {}       // its own part of the scenario runner's state dump
 };
 
 class World {
@@ -90,6 +97,7 @@ class World {
   T* add_subsystem(std::unique_ptr<T> s) {
     T* raw = s.get();
     subsystems_.push_back(std::move(s));
+    raw->attached(*this);
     return raw;
   }
 
@@ -108,17 +116,29 @@ class World {
   GameObject* find(std::string_view path) const;  // "Root/child/grandchild"
   const std::vector<GameObject*>& roots() const { return roots_; }
   size_t object_count() const { return live_objects_; }
-  // The live components of type T (or derived from it), by type, each type in creation order.
+
+  // ---- live components (see component_lists.h) ----
+  // Every live component of type T or derived from it: type by type, each in creation order. No allocation.
   template <class T>
-  std::vector<T*> find_components() const;
+  ComponentView<T> components() const {
+    return lists_.view<T>();
+  }
   template <class T>
-  T* find_component() const;
+  T* find_component() const {
+    return lists_.view<T>().first();
+  }
+  // `w` hears of every live component of T now, then of each one's creation and destruction.
+  template <class T>
+  void watch(ComponentWatcher* w) {
+    lists_.watch<T>(w);
+  }
+  void unwatch(ComponentWatcher* w) { lists_.unwatch(w); }
 
   // ---- scenes ----
-  void set_data_dir(std::string dir) { data_dir_ = std::move(dir); }
-  const std::string& data_dir() const { return data_dir_; }
-  void set_scene_catalogue(std::vector<SceneEntry> scenes) { catalogue_ = std::move(scenes); }
-  const std::vector<SceneEntry>& scene_catalogue() const { return catalogue_; }
+  void set_data_dir(std::string dir) { scenes_.set_data_dir(std::move(dir)); }
+  const std::string& data_dir() const { return scenes_.data_dir(); }
+  void set_scene_catalogue(std::vector<SceneEntry> scenes) { scenes_.set_catalogue(std::move(scenes)); }
+  const std::vector<SceneEntry>& scene_catalogue() const { return scenes_.catalogue(); }
   // Synchronous load: the new scene replaces the current one at the next frame's load switch.
   void load_scene(int index);
   // Background load: switches at a later frame (the one after the next); never awaited.
@@ -131,10 +151,10 @@ class World {
   bool load_pending() const { return pending_index_ >= 0; }
   // Parses (once) and checks every scene and template file of the catalogue. Throws SceneError.
   void validate_all_scenes();
-  const ObjectDesc* find_template(std::string_view name) const;
-  void load_template_file(const std::string& relative_file);
+  const ObjectDesc* find_template(std::string_view name) const { return scenes_.find_template(name); }
+  void load_template_file(const std::string& relative_file) { scenes_.load_template_file(relative_file); }
 
-  // ---- frame ----
+  // ---- frame (world_frame.cpp) ----
   void frame(float dt);
   void run_frames(int n, float dt = 1.0f / 60.0f);
   // Runs frames until `seconds` more of scaled game time have passed.
@@ -148,60 +168,40 @@ class World {
   bool held(std::string_view reason) const;
 
   // ---- scheduled calls and routines (use Component::invoke / start_routine) ----
-  void schedule_invoke(Component* c, std::string_view op, float seconds);
-  void cancel_invoke(Component* c, std::string_view op);
-  void start_routine(Component* c, Routine r);
-  void stop_routines(Component* c);
-  size_t routine_count() const { return routines_.size(); }
+  void schedule_invoke(Component* c, std::string_view op, float seconds) {
+    scheduler_.invoke(*c, op, seconds);
+  }
+  void cancel_invoke(Component* c, std::string_view op) { scheduler_.cancel(*c, op); }
+  void start_routine(Component* c, Routine r) { scheduler_.start(*c, std::move(r)); }
+  void stop_routines(Component* c) { scheduler_.stop(*c); }
+  size_t routine_count() const { return scheduler_.routine_count(); }
 
-  // ---- state ----
+  // ---- state (world_dump.cpp) ----
   Json dump_state(const std::string& label);
   Json inspect(GameObject* o) const;
 
-  // Internal: slot lookup for handles.
-  GameObject* resolve_object(SlotId id) const;
-  Component* resolve_component(SlotId id) const;
-  // Internal: components call this when added to an object at run time.
-  void register_component(Component* c, const TypeInfo* t);
-  // Internal: a component added at run time runs its creation step at once.
+  // ---- for the engine's own parts (the loader, handles, objects) ----
+  GameObject* resolve_object(SlotId id) const { return objects_.get(id); }
+  Component* resolve_component(SlotId id) const { return component_slots_.get(id); }
+  // A new object in the scene (or, for a prototype, outside it: no root, never started, not counted).
+  GameObject* make_object(std::string name, GameObject* parent, bool prototype);
+  // Attaches a component and gives it its slot; its creation step waits for awake_tree().
+  Component* attach_component(GameObject& o, std::unique_ptr<Component> c, const TypeInfo& t);
+  // A component added to a live object at run time: its creation step runs at once.
   void component_added(Component* c);
+  // Moves an object between the root list and parents' child lists.
+  void relink(GameObject* o, GameObject* new_parent);
 
  private:
-  struct ObjSlot {
-    std::unique_ptr<GameObject> obj;
-    uint32_t gen = 1;
-  };
-  struct CompSlot {
-    Component* comp = nullptr;
-    uint32_t gen = 1;
-  };
-  struct Invoke {
-    SlotId owner;
-    std::string op;
-    double due;
-    uint64_t frame;
-  };
-  struct RoutineEntry {
-    SlotId owner;
-    Routine routine;
-    uint64_t frame;  // frame in which it last suspended
-  };
-  class Loader;
-  friend class Loader;
-  friend class GameObject;
-
-  GameObject* new_object(std::string name, GameObject* parent, bool prototype);
   void awake_tree(GameObject* o);
   void awake_component(Component* c);
   void switch_scene(int index);
   void collect_destroyed();
+  void free_component(Component* c);
   GameObject* prototype_for(const ObjectDesc& d);
   GameObject* clone_tree(GameObject* src, GameObject* parent,
                          std::vector<std::pair<GameObject*, GameObject*>>& map);
-  void run_routines();
-  void run_invokes();
-  const SceneDesc& scene_desc(const std::string& file);
-  void resume(RoutineEntry& e);
+  void run_first_frames();
 
   Registry& registry_;
   Clock clock_;
@@ -214,32 +214,23 @@ class World {
   std::unique_ptr<PrefStore> prefs_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
 
-  std::vector<ObjSlot> obj_slots_;
-  std::vector<uint32_t> free_obj_;
-  std::vector<CompSlot> comp_slots_;
-  std::vector<uint32_t> free_comp_;
+  SlotPool<std::unique_ptr<GameObject>> objects_;
+  SlotPool<Component*> component_slots_;
   std::vector<GameObject*> roots_;
   size_t live_objects_ = 0;
   uint64_t next_order_ = 1;
-
-  // Live components by type (index of the type's registration), in creation order.
-  std::vector<std::vector<Component*>> live_by_type_;
+  ComponentLists lists_;
   // Components by moment, in creation order (destroyed ones are swept out at the end of the frame).
   std::vector<Component*> update_, late_, fixed_, focus_, pending_start_;
   std::vector<GameObject*> to_destroy_;
-  bool sweep_needed_ = false;
+  std::vector<Component*> destroyed_alone_;  // components destroyed without their object
+  Scheduler scheduler_;
 
-  std::vector<Invoke> invokes_;
-  std::vector<RoutineEntry> routines_;
   std::vector<std::string> holds_;
   std::mutex main_queue_mutex_;
   std::vector<std::function<void()>> main_queue_;
 
-  std::string data_dir_ = ".";
-  std::vector<SceneEntry> catalogue_;
-  std::map<std::string, SceneDesc> scene_cache_;
-  std::map<std::string, std::vector<ObjectDesc>> template_files_;
-  std::map<std::string, const ObjectDesc*, std::less<>> templates_;
+  SceneLibrary scenes_;
   std::map<const ObjectDesc*, GameObject*> prototypes_;
   int active_index_ = -1;
   std::string active_name_;
@@ -270,34 +261,11 @@ inline void log(std::string_view line) {
 
 template <class T>
 T* GameObject::add_component() {
-  auto c = std::make_unique<T>();
-  T* raw = c.get();
-  attach(std::move(c));
-  world_.register_component(raw, world_.registry().template of<T>());
+  const TypeInfo* t = world_.registry().template of<T>();
+  assert(t && "component type is not registered");
+  T* raw = static_cast<T*>(world_.attach_component(*this, std::make_unique<T>(), *t));
   world_.component_added(raw);
   return raw;
-}
-
-template <class T>
-std::vector<T*> World::find_components() const {
-  // One type check per registered type, then every live component of the matching types.
-  std::vector<T*> out;
-  for (const auto& list : live_by_type_) {
-    if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
-    for (Component* c : list)
-      if (!c->destroyed_) out.push_back(static_cast<T*>(c));
-  }
-  return out;
-}
-
-template <class T>
-T* World::find_component() const {
-  for (const auto& list : live_by_type_) {
-    if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
-    for (Component* c : list)
-      if (!c->destroyed_) return static_cast<T*>(c);
-  }
-  return nullptr;
 }
 
 }  // namespace qe

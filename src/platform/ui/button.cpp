@@ -69,13 +69,6 @@ void FieldCodec<ClickBindings>::remap(ClickBindings& b, const RemapFn& fn) {
   for (auto& e : b.list) FieldCodec<ObjectRef>::remap(e.target, fn);
 }
 
-Button::Button(const Button& o)
-    : Component(o),
-      interactable(o.interactable),
-      on_click(o.on_click),
-      pressed_tint(o.pressed_tint),
-      disabled_tint(o.disabled_tint) {}
-
 void Button::click() {
   for (const ClickBinding& b : on_click.list) {
     GameObject* target = b.target.get();

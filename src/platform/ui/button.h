@@ -9,6 +9,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/field_codec.h"
+#include "platform/scene/not_copied.h"
 
 namespace qe {
 
@@ -43,10 +44,6 @@ class Button : public Component {
   Color pressed_tint{0.78f, 0.78f, 0.78f, 1};
   Color disabled_tint{1, 1, 1, 0.45f};
 
-  Button() = default;
-  // A copy has the original's settings and scene bindings, but neither its code listeners nor its press.
-  Button(const Button& o);
-
   void add_listener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
   size_t listener_count() const { return listeners_.size(); }
   // Runs the bindings, then the listeners (also when called from code on a button that is not interactable).
@@ -56,8 +53,9 @@ class Button : public Component {
 
  private:
   friend class UiSystem;
-  std::vector<std::function<void()>> listeners_;
-  bool pressed_ = false;
+  // A copy has the original's settings and scene bindings, but neither its code listeners nor its press.
+  NotCopied<std::vector<std::function<void()>>> listeners_;
+  NotCopied<bool> pressed_;
 };
 
 }  // namespace qe

@@ -40,7 +40,7 @@ void UiLayout::build(World& world, Vec2 window) {
   nodes_.clear();
   index_.clear();
   std::vector<Canvas*> canvases;
-  for (Canvas* c : world.find_components<Canvas>())
+  for (Canvas* c : world.components<Canvas>())
     if (c->enabled() && !c->destroyed() && c->game_object().active_in_hierarchy() &&
         !has_canvas_above(&c->game_object()))
       canvases.push_back(c);

@@ -55,7 +55,7 @@ void UiSystem::after_input() {
     }
   }
   forget_lost_fingers(w.input().raw_touches());
-  for (ScrollList* l : w.find_components<ScrollList>())
+  for (ScrollList* l : w.components<ScrollList>())
     if (!l->destroyed()) l->coast(dt);
 }
 

@@ -1,0 +1,135 @@
+#pragma once
+// The one place that keeps track of live components. A component joins its type's list at its creation step
+// (in creation order) and leaves it at the end of the frame in which it is destroyed. Two ways to use it:
+//
+// - Views: `world.components<T>()` walks every live component of type T or a type derived from it, type by
+//   type in registration order, each type in creation order, skipping the ones destroyed this frame. Nothing
+//   is allocated. The view reads the lists as they are: do not create components of T while walking it.
+// - Watchers: an engine layer that must act when a component comes or goes (the physics makes and drops its
+//   bodies) watches a type: it hears of every live component of that type at once, then of each one's
+//   creation step (just before the component's own) and of its destruction (just after the component's own
+//   destruction step, before it is freed).
+#include <cstdint>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace qe {
+
+class ComponentWatcher {
+ public:
+  virtual ~ComponentWatcher() = default;
+  virtual void component_awake(Component& c) = 0;
+  virtual void component_destroyed(Component& c) = 0;
+};
+
+template <class T>
+class ComponentView;
+
+class ComponentLists {
+ public:
+  // At a component's creation step.
+  void add(Component* c);
+  // A component of this type was destroyed: its list is swept at the end of the frame.
+  void mark_dirty(const TypeInfo& t);
+  void sweep();
+  void notify_destroyed(Component& c) const;
+
+  // The lists of the types that are T or derive from T (that have had a component yet).
+  template <class T>
+  const std::vector<uint32_t>& types_of() const {
+    Cache& cache = cache_[std::type_index(typeid(T))];
+    if (cache.seen != seen_types_) {
+      cache.types.clear();
+      for (uint32_t i = 0; i < lists_.size(); ++i)
+        if (first_[i] && dynamic_cast<const T*>(first_[i])) cache.types.push_back(i);
+      cache.seen = seen_types_;
+    }
+    return cache.types;
+  }
+  template <class T>
+  ComponentView<T> view() const {
+    return ComponentView<T>(lists_, types_of<T>());
+  }
+  template <class T>
+  void watch(ComponentWatcher* w) {
+    watched_.push_back({[](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, w});
+    types_watchers_.clear();  // recomputed per type as components arrive
+    types_watchers_known_.clear();
+    for (auto& list : lists_)
+      for (Component* c : list)
+        if (!c->destroyed() && dynamic_cast<const T*>(c)) w->component_awake(*c);
+  }
+  void unwatch(ComponentWatcher* w);
+
+ private:
+  struct Cache {
+    uint64_t seen = ~uint64_t(0);
+    std::vector<uint32_t> types;
+  };
+  struct Watch {
+    bool (*matches)(const Component*);
+    ComponentWatcher* watcher;
+  };
+  const std::vector<ComponentWatcher*>& watchers_of(const Component& c) const;
+
+  std::vector<std::vector<Component*>> lists_;  // by the type's registration index
+  std::vector<const Component*> first_;         // the first component a type ever had: its type test
+  std::vector<bool> dirty_;
+  bool any_dirty_ = false;
+  uint64_t seen_types_ = 0;  // how many types have had a component; views recompute when it grows
+  mutable std::unordered_map<std::type_index, Cache> cache_;
+  std::vector<Watch> watched_;
+  mutable std::vector<std::vector<ComponentWatcher*>> types_watchers_;  // by type index, when known
+  mutable std::vector<bool> types_watchers_known_;
+};
+
+// Live components of T and its subclasses; see ComponentLists.
+template <class T>
+class ComponentView {
+ public:
+  ComponentView(const std::vector<std::vector<Component*>>& lists, const std::vector<uint32_t>& types)
+      : lists_(lists), types_(types) {}
+
+  class iterator {
+   public:
+    iterator(const ComponentView* v, size_t t, size_t i) : v_(v), t_(t), i_(i) { settle(); }
+    T* operator*() const { return static_cast<T*>(v_->lists_[v_->types_[t_]][i_]); }
+    iterator& operator++() {
+      ++i_;
+      settle();
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return t_ == o.t_ && i_ == o.i_; }
+
+   private:
+    void settle() {
+      while (t_ < v_->types_.size()) {
+        const auto& list = v_->lists_[v_->types_[t_]];
+        while (i_ < list.size() && list[i_]->destroyed()) ++i_;
+        if (i_ < list.size()) return;
+        ++t_;
+        i_ = 0;
+      }
+    }
+    const ComponentView* v_;
+    size_t t_, i_;
+  };
+  iterator begin() const { return iterator(this, 0, 0); }
+  iterator end() const { return iterator(this, types_.size(), 0); }
+  bool empty() const { return begin() == end(); }
+  size_t size() const {
+    size_t n = 0;
+    for (auto it = begin(); it != end(); ++it) ++n;
+    return n;
+  }
+  T* first() const { return empty() ? nullptr : *begin(); }
+
+ private:
+  const std::vector<std::vector<Component*>>& lists_;
+  const std::vector<uint32_t>& types_;
+};
+
+}  // namespace qe
