@@ -3,9 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/assets.h"
 #include "app/autoplay.h"
@@ -31,16 +29,7 @@ App::~App() {
 bool App::wants_rendering() const {
   if (!options_.headless || options_.render) return true;
   if (!options_.screenshot.empty()) return true;
-  if (options_.script.empty()) return false;
-  // A script renders only when it takes screenshots.
-  std::ifstream in(options_.script);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string first;
-    if (words >> first && first == "shot") return true;
-  }
-  return false;
+  return script_ && script_->renders();
 }
 
 namespace {
@@ -69,6 +58,18 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   registry_.reset_statics();  // one App is one app start
   timer.mark("types");
 
+  // The script is read once, here: whether it takes screenshots decides whether the backend renders.
+  if (!options_.script.empty()) {
+    std::vector<std::string> errors;
+    std::optional<Script> script = Script::load(options_.script, errors);
+    if (!script) {
+      error.clear();
+      for (const std::string& e : errors) error += (error.empty() ? "" : "\n") + options_.script + ": " + e;
+      return false;
+    }
+    script_ = std::make_unique<Script>(std::move(*script));
+  }
+
   // The window (or the offscreen surface) first: the renderer needs its GL context.
   const bool render = wants_rendering();
   backend_ = options_.headless ? qe::make_headless_backend(render) : qe::make_sdl_backend();
@@ -76,6 +77,7 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   config.width = options_.width;
   config.height = options_.height;
   config.fullscreen = options_.fullscreen;
+  config.title = window_title();
   config.want_gl = render;
   if (!backend_->init(config)) {
     if (options_.headless) {
@@ -199,14 +201,9 @@ int App::run() {
     std::printf("every scene and template file is sound\n");
     return 0;
   }
-  if (!options_.script.empty()) {
-    std::ifstream in(options_.script);
-    if (!in) {
-      std::fprintf(stderr, "quillane: cannot open the script %s\n", options_.script.c_str());
-      return 2;
-    }
+  if (script_) {
     std::string error;
-    if (!run_script(*this, in, std::cout, error)) {
+    if (!run_script(*this, *script_, std::cout, error)) {
       std::fprintf(stderr, "quillane: %s: %s\n", options_.script.c_str(), error.c_str());
       return 1;
     }

@@ -27,6 +27,8 @@ void register_all_types(qe::Registry& r);
 // The folder holding scenes/: --data, else $QUILLANE_DATA, else the source tree the game was built from.
 std::string find_data_dir(const std::string& option);
 
+class Script;
+
 class App {
  public:
   explicit App(AppOptions options);
@@ -61,6 +63,7 @@ class App {
   std::vector<std::pair<int, std::string>> scene_files_;
 
   AppOptions options_;
+  std::unique_ptr<Script> script_;  // --script, read by init()
   qe::Registry registry_;
   std::unique_ptr<qe::World> world_;
   std::unique_ptr<qe::Backend> backend_;

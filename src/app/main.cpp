@@ -5,15 +5,20 @@
 #include "platform/backend/backend.h"
 
 int main(int argc, char** argv) {
-  std::string error;
-  bool help = false;
-  auto options = quillane::parse_options(argc, argv, error, help);
-  if (!options) {
-    std::fprintf(help ? stdout : stderr, "%s%s\n", help ? "" : "quillane: ", error.c_str());
-    return help ? 0 : 2;
+  quillane::CommandLine line = quillane::parse_command_line(argc, argv);
+  using Outcome = quillane::CommandLine::Outcome;
+  if (line.outcome == Outcome::print) {
+    std::fputs(line.text.c_str(), stdout);
+    if (line.text.empty() || line.text.back() != '\n') std::fputc('\n', stdout);
+    return 0;
   }
-  if (options->can_open_window) return qe::display_available() ? 0 : 1;
-  quillane::App app(*options);
+  if (line.outcome == Outcome::bad) {
+    std::fprintf(stderr, "quillane: %s\n", line.text.c_str());
+    return 2;
+  }
+  if (line.options.can_open_window) return qe::display_available() ? 0 : 1;
+  quillane::App app(line.options);
+  std::string error;
   if (!app.init(error)) {
     std::fprintf(stderr, "quillane: %s\n", error.c_str());
     return 1;

@@ -1,132 +1,170 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+
+#ifndef QUILLANE_VERSION
+#error "the build passes the game's version as QUILLANE_VERSION"
+#endif
 
 namespace quillane {
-
-std::string usage_text() {
-  return R"(Quillane: steer a rolling ball down an endless road.
-
-usage: quillane [options]
-  --headless           no window and no audio device (tests, scripts, benchmarks)
-  --fullscreen         open the window full screen
-  --size WxH           window size in pixels (default 540x960)
-  --screenshot FILE    with --headless: render offscreen and write the last frame as a PNG, then exit
-  --script FILE        with --headless: run a scenario script (see docs/scenario.md)
-  --autoplay           the built-in bot plays (with or without --headless)
-  --demo               the headless demo: the bot plays a few runs and prints what happened
-  --runs N             autoplay: stop after N runs
-  --seconds S          stop after S seconds of game time
-  --frames N           stop after N frames
-  --render             with --headless: render every frame offscreen (as a window would)
-  --prefs PATH         use this preference store file instead of the default one
-  --seed N             seed the random generator (a reproducible run)
-  --scene N            the first scene to load (default 0)
-  --data DIR           the folder that holds scenes/ (default: where the game was built from)
-  --check-scenes       load and check every scene and template file, then exit
-  --set KEY=VALUE      override one of the game's settings (scenes/game_settings.json), e.g. ads.fill_rate=0
-  --verbose            print the game's log lines
-  --help               this text
-)";
-}
-
 namespace {
-bool parse_int(const char* s, long long& out) {
-  auto r = std::from_chars(s, s + std::strlen(s), out);
-  return r.ec == std::errc() && *r.ptr == 0;
+
+using Outcome = CommandLine::Outcome;
+
+bool parse_whole(const std::string& s, long long& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
-bool parse_double(const char* s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s, &end);
-  return end && *end == 0 && end != s;
+
+// A whole number >= 0 into `out`; the message otherwise.
+template <typename T>
+std::string whole(const std::string& v, const char* name, T& out) {
+  long long n = 0;
+  if (!parse_whole(v, n) || n < 0 || uint64_t(n) > uint64_t(std::numeric_limits<T>::max()))
+    return std::string(name) + ": expected a whole number, got " + v;
+  out = T(n);
+  return {};
 }
+
+std::string file(std::string& out, const std::string& v) {
+  out = v;
+  return {};
+}
+
 }  // namespace
 
-std::optional<AppOptions> parse_options(int argc, char** argv, std::string& error, bool& help) {
-  AppOptions o;
-  help = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) {
-        error = a + " needs " + what;
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    long long n = 0;
-    double d = 0;
-    if (a == "--help" || a == "-h") {
-      help = true;
-      error = usage_text();
-      return std::nullopt;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (a == "--verbose") {
-      o.verbose = true;
-    } else if (a == "--demo") {
-      o.demo = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--can-open-window") {
-      o.can_open_window = true;
-    } else if (a == "--render") {
-      o.render = true;
-    } else if (a == "--check-scenes") {
-      o.check_scenes = true;
-    } else if (a == "--size") {
-      const char* v = value("a size like 540x960");
-      if (!v) return std::nullopt;
-      int w = 0, h = 0;
-      if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
-        error = "--size: expected WIDTHxHEIGHT, got " + std::string(v);
-        return std::nullopt;
-      }
-      o.width = w;
-      o.height = h;
-    } else if (a == "--screenshot" || a == "--script" || a == "--prefs" || a == "--data") {
-      const char* v = value("a file or folder");
-      if (!v) return std::nullopt;
-      (a == "--screenshot" ? o.screenshot
-       : a == "--script"   ? o.script
-       : a == "--prefs"    ? o.prefs_path
-                           : o.data_dir) = v;
-    } else if (a == "--runs" || a == "--seed" || a == "--scene" || a == "--frames") {
-      const char* v = value("a whole number");
-      if (!v) return std::nullopt;
-      if (!parse_int(v, n) || n < 0) {
-        error = a + ": expected a whole number, got " + v;
-        return std::nullopt;
-      }
-      if (a == "--runs") o.runs = int(n);
-      if (a == "--seed") o.seed = uint64_t(n);
-      if (a == "--scene") o.first_scene = int(n);
-      if (a == "--frames") o.frames = long(n);
-    } else if (a == "--set") {
-      const char* v = value("KEY=VALUE");
-      if (!v) return std::nullopt;
-      const char* eq = std::strchr(v, '=');
-      if (!eq || eq == v) {
-        error = "--set: expected KEY=VALUE, got " + std::string(v);
-        return std::nullopt;
-      }
-      o.settings.push_back(v);
-    } else if (a == "--seconds") {
-      const char* v = value("a number of seconds");
-      if (!v) return std::nullopt;
-      if (!parse_double(v, d) || d < 0) {
-        error = "--seconds: expected a number of seconds, got " + std::string(v);
-        return std::nullopt;
-      }
-      o.seconds = d;
-    } else {
-      error = "unknown option " + a + " (try --help)";
-      return std::nullopt;
-    }
+// The command line, one entry an option: its name, what follows it, one line of help and what it does.
+// --help prints this table in this order and README.md's option table is checked against it (tests/app), so a
+// new option is one entry here and one row there.
+const std::vector<AppOption>& app_options() {
+  static const std::vector<AppOption> table = {
+      {"--headless", nullptr, "no window and no audio device (tests, scripts, benchmarks)",
+       [](CommandLine& c, const std::string&) { return c.options.headless = true, std::string(); }},
+      {"--fullscreen", nullptr, "open the window full screen",
+       [](CommandLine& c, const std::string&) { return c.options.fullscreen = true, std::string(); }},
+      {"--size", "WxH", "window size in pixels (default 540x960)",
+       [](CommandLine& c, const std::string& v) {
+         int w = 0, h = 0;
+         char end = 0;
+         if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &end) != 2 || w < 64 || h < 64 || w > 16384 ||
+             h > 16384)
+           return "--size: expected WIDTHxHEIGHT, got " + v;
+         c.options.width = w;
+         c.options.height = h;
+         return std::string();
+       }},
+      {"--screenshot", "FILE",
+       "with --headless: render offscreen and write the last frame as a PNG, then exit",
+       [](CommandLine& c, const std::string& v) { return file(c.options.screenshot, v); }},
+      {"--script", "FILE", "with --headless: run a scenario script (see docs/scenario.md; /dev/stdin works)",
+       [](CommandLine& c, const std::string& v) { return file(c.options.script, v); }},
+      {"--autoplay", nullptr, "the built-in bot plays (with or without --headless)",
+       [](CommandLine& c, const std::string&) { return c.options.autoplay = true, std::string(); }},
+      {"--demo", nullptr, "the headless demo: the bot plays a few runs and prints what happened",
+       [](CommandLine& c, const std::string&) { return c.options.demo = true, std::string(); }},
+      {"--runs", "N", "autoplay: stop after N runs",
+       [](CommandLine& c, const std::string& v) { return whole(v, "--runs", c.options.runs); }},
+      {"--seconds", "S", "stop after S seconds of game time",
+       [](CommandLine& c, const std::string& v) {
+         char* end = nullptr;
+         const double d = std::strtod(v.c_str(), &end);
+         if (v.empty() || *end != 0 || !std::isfinite(d) || d < 0)
+           return "--seconds: expected a number of seconds, got " + v;
+         c.options.seconds = d;
+         return std::string();
+       }},
+      {"--frames", "N", "stop after N frames",
+       [](CommandLine& c, const std::string& v) { return whole(v, "--frames", c.options.frames); }},
+      {"--render", nullptr, "with --headless: render every frame offscreen (as a window would)",
+       [](CommandLine& c, const std::string&) { return c.options.render = true, std::string(); }},
+      {"--prefs", "PATH", "use this preference store file instead of the default one",
+       [](CommandLine& c, const std::string& v) { return file(c.options.prefs_path, v); }},
+      {"--seed", "N", "seed the random generator (a reproducible run)",
+       [](CommandLine& c, const std::string& v) {
+         uint64_t seed = 0;
+         std::string error = whole(v, "--seed", seed);
+         if (error.empty()) c.options.seed = seed;
+         return error;
+       }},
+      {"--scene", "N", "the first scene to load (default 0)",
+       [](CommandLine& c, const std::string& v) { return whole(v, "--scene", c.options.first_scene); }},
+      {"--data", "DIR", "the folder that holds scenes/ (default: where the game was built from)",
+       [](CommandLine& c, const std::string& v) { return file(c.options.data_dir, v); }},
+      {"--check-scenes", nullptr, "load and check every scene and template file, then exit",
+       [](CommandLine& c, const std::string&) { return c.options.check_scenes = true, std::string(); }},
+      {"--set", "KEY=VALUE",
+       "override one of the game's settings (scenes/game_settings.json), e.g. ads.fill_rate=0",
+       [](CommandLine& c, const std::string& v) {
+         const size_t eq = v.find('=');
+         if (eq == std::string::npos || eq == 0) return "--set: expected KEY=VALUE, got " + v;
+         c.options.settings.push_back(v);
+         return std::string();
+       }},
+      {"--can-open-window", nullptr, "only answer whether a window could be opened (exit code 0 = yes)",
+       [](CommandLine& c, const std::string&) { return c.options.can_open_window = true, std::string(); }},
+      {"--verbose", nullptr, "print the game's log lines",
+       [](CommandLine& c, const std::string&) { return c.options.verbose = true, std::string(); }},
+      {"--version", nullptr, "print the game's version",
+       [](CommandLine& c, const std::string&) {
+         c.outcome = Outcome::print;
+         c.text = version_text();
+         return std::string();
+       }},
+      {"--help", nullptr, "this text (also -h)",
+       [](CommandLine& c, const std::string&) {
+         c.outcome = Outcome::print;
+         c.text = usage_text();
+         return std::string();
+       }},
+  };
+  return table;
+}
+
+std::string version_text() {
+  return "quillane " QUILLANE_VERSION;
+}
+std::string window_title() {
+  return "Quillane " QUILLANE_VERSION;
+}
+
+std::string usage_text() {
+  std::string text = "Quillane: steer a rolling ball down an endless road.\n\nusage: quillane [options]\n";
+  for (const AppOption& o : app_options()) {
+    const std::string form = o.arg ? std::string(o.name) + " " + o.arg : std::string(o.name);
+    char line[256];
+    std::snprintf(line, sizeof line, "  %-20s %s\n", form.c_str(), o.help);
+    text += line;
   }
+  return text;
+}
+
+CommandLine parse_command_line(int argc, char** argv) {
+  CommandLine c;
+  auto bad = [&c](std::string what) {
+    c.outcome = Outcome::bad;
+    c.text = std::move(what);
+    return c;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = std::strcmp(argv[i], "-h") == 0 ? "--help" : argv[i];
+    const AppOption* option = nullptr;
+    for (const AppOption& o : app_options())
+      if (a == o.name) option = &o;
+    if (!option) return bad("unknown option " + a + " (try --help)");
+    std::string value;
+    if (option->arg) {
+      if (i + 1 >= argc) return bad(a + " needs " + option->arg);
+      value = argv[++i];
+    }
+    if (std::string error = option->apply(c, value); !error.empty()) return bad(error);
+    if (c.outcome == Outcome::print) return c;
+  }
+  AppOptions& o = c.options;
   if (o.demo) {
     o.headless = true;
     o.autoplay = true;
@@ -135,11 +173,8 @@ std::optional<AppOptions> parse_options(int argc, char** argv, std::string& erro
       o.seconds = 600;  // a bound even if a run never ends
     }
   }
-  if (!o.script.empty() && !o.headless) {
-    error = "--script runs only with --headless";
-    return std::nullopt;
-  }
-  return o;
+  if (!o.script.empty() && !o.headless) return bad("--script runs only with --headless");
+  return c;
 }
 
 }  // namespace quillane

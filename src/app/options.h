@@ -1,5 +1,5 @@
 #pragma once
-// The command line of the game.
+// The command line of the game: one table of options (options.cpp) from which parsing and --help both come.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,9 +29,33 @@ struct AppOptions {
   std::vector<std::string> settings;  // --set KEY=VALUE, in order
 };
 
-// Parses argv; on a bad command line returns nullopt and sets `error`. `--help` sets error to the usage text
-// and `help` to true.
-std::optional<AppOptions> parse_options(int argc, char** argv, std::string& error, bool& help);
+// What a command line asks for: run the game with `options`, or print `text` and stop.
+struct CommandLine {
+  enum class Outcome {
+    run,
+    print,  // --help, --version: `text` goes to stdout, exit code 0
+    bad,    // `text` says what is wrong, exit code 2
+  };
+  Outcome outcome = Outcome::run;
+  AppOptions options;
+  std::string text;
+};
+
+// One option of the table.
+struct AppOption {
+  const char* name;  // "--size"
+  const char* arg;   // what follows it, as --help shows it ("WxH"); nullptr for a switch
+  const char* help;  // one line
+  // Applies the option (with its argument, empty for a switch); returns what is wrong, or "" when it is fine.
+  std::string (*apply)(CommandLine& line, const std::string& value);
+};
+
+const std::vector<AppOption>& app_options();
+CommandLine parse_command_line(int argc, char** argv);
 std::string usage_text();
+// "quillane 0.1": the version the build was configured with.
+std::string version_text();
+// The name of the game and its version, as the window title shows them.
+std::string window_title();
 
 }  // namespace quillane
