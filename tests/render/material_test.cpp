@@ -127,9 +127,8 @@ TEST(Material, ASceneNamingAnUnknownMeshIsRejected) {
   std::ofstream(dir / "t.json")
       << R"({"templates": [{"name": "Bad", "components": [{"type": "MeshRenderer", "mesh": "teapot"}]}]})";
   rw.world->set_data_dir(dir.string());
-  rw.world->load_template_file("t.json");
   try {
-    rw.world->spawn(*rw.world->find_template("Bad"), Vec3(0));
+    rw.world->load_template_file("t.json");  // a template is checked as its file loads, not at its first copy
     FAIL() << "expected a SceneError";
   } catch (const SceneError& e) {
     EXPECT_NE(std::string(e.what()).find("teapot"), std::string::npos) << e.what();

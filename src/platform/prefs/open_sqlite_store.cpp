@@ -10,6 +10,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/prefs/store_file.h"
+#include "platform/prefs/store_lock.h"
 
 #include <unistd.h>
 
@@ -87,8 +88,14 @@ std::unique_ptr<PrefStore> open_or_create(const fs::path& path, const LogFn& log
     return run_on_memory(log, "prefs: cannot use " + path.string() + ": the folder " + in.string() +
                                   " is not writable (" + std::strerror(errno) + ")");
   }
-  bool exists = fs::exists(path, ec);
-  if (ec) return run_on_memory(log, "prefs: cannot reach " + path.string() + ": " + ec.message());
+  const fs::file_status status = fs::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    return run_on_memory(log, "prefs: cannot reach " + path.string() + ": " + ec.message());
+  const bool exists = fs::exists(status);
+  // Only a regular file can be a store of ours (and only one of ours is ever set aside): a folder, a device
+  // or a socket named as the store is left exactly as it is.
+  if (exists && !fs::is_regular_file(status))
+    return run_on_memory(log, "prefs: " + path.string() + " is not a regular file: it is left as it is");
   if (exists) return open_existing(path, log);
   // A -wal left without its store would be replayed into the new one.
   if (has_companion_files(path)) {
@@ -100,12 +107,36 @@ std::unique_ptr<PrefStore> open_or_create(const fs::path& path, const LogFn& log
 
 }  // namespace
 
+// The store with the lock that keeps a second copy of the game off it.
+class LockedStore final : public PrefStore {
+ public:
+  LockedStore(std::unique_ptr<PrefStore> store, StoreLock lock)
+      : store_(std::move(store)), lock_(std::move(lock)) {}
+  int32_t get_int(std::string_view k, int32_t f) override { return store_->get_int(k, f); }
+  void set_int(std::string_view k, int32_t v) override { store_->set_int(k, v); }
+  std::string get_string(std::string_view k, std::string_view f) override { return store_->get_string(k, f); }
+  void set_string(std::string_view k, std::string_view v) override { store_->set_string(k, v); }
+  std::vector<Entry> all() override { return store_->all(); }
+
+ private:
+  std::unique_ptr<PrefStore> store_;  // closed before the lock goes
+  StoreLock lock_;
+};
+
 std::unique_ptr<PrefStore> open_sqlite_store(const fs::path& path, LogFn log) {
   if (!log) log = [](const std::string&) {};
+  StoreLock lock;
+  {
+    std::error_code ec;
+    const fs::path folder = path.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
+    lock = StoreLock::take(path);  // throws StoreInUse
+  }
   try {
-    return open_or_create(path, log);
+    return std::make_unique<LockedStore>(open_or_create(path, log), std::move(lock));
   } catch (const std::exception& e) {
-    return run_on_memory(log, "prefs: cannot use " + path.string() + ": " + e.what());
+    return std::make_unique<LockedStore>(
+        run_on_memory(log, "prefs: cannot use " + path.string() + ": " + e.what()), std::move(lock));
   }
 }
 

@@ -44,6 +44,9 @@ std::unique_ptr<PrefStore> make_memory_store();
 // is renamed to `path`.damaged-N (its -wal, -shm and -journal files alongside), never deleted; a store
 // written by a newer version of the game is left untouched; a file that can be read but not written is run
 // from memory with its values.
+// Only one copy of the game opens a store at a time: while another holds it, this throws StoreInUse
+// (store_lock.h). A path that names something other than a regular file (a folder, a device) is left as it
+// is.
 std::unique_ptr<PrefStore> open_sqlite_store(const std::filesystem::path& path,
                                              std::function<void(const std::string&)> log);
 

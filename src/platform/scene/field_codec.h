@@ -2,6 +2,7 @@
 // How each kind of field is read from scene data, written to the state dump and remapped when a live object
 // is copied. Modules add their own asset types simply by adding them to the world's asset table: a
 // std::shared_ptr<T> field names an asset of type T.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,15 +69,22 @@ template <>
 struct FieldCodec<int> : PlainCodec<int> {
   static void read(int& out, const Json& j, LoadContext& ctx) {
     if (!j.is_number_integer()) ctx.fail("expected an integer, got " + j.dump());
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(INT32_MAX)
+                               : (j.get<int64_t>() > INT32_MAX || j.get<int64_t>() < INT32_MIN))
+      ctx.fail("the integer " + j.dump() + " is out of range");
     out = j.get<int>();
   }
 };
+// A number that fits a float and is finite.
+inline float read_float(const Json& j, LoadContext& ctx) {
+  if (!j.is_number()) ctx.fail("expected a number, got " + j.dump());
+  const double d = j.get<double>();
+  if (!(d >= -3.0e38 && d <= 3.0e38)) ctx.fail("the number " + j.dump() + " is out of range");
+  return float(d);
+}
 template <>
 struct FieldCodec<float> : PlainCodec<float> {
-  static void read(float& out, const Json& j, LoadContext& ctx) {
-    if (!j.is_number()) ctx.fail("expected a number, got " + j.dump());
-    out = j.get<float>();
-  }
+  static void read(float& out, const Json& j, LoadContext& ctx) { out = read_float(j, ctx); }
 };
 template <>
 struct FieldCodec<std::string> : PlainCodec<std::string> {
@@ -94,7 +102,7 @@ struct VecCodec {
     if (!j.is_array() || j.size() != N) ctx.fail("expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) ctx.fail("expected an array of " + std::to_string(N) + " numbers");
-      out[i] = j[i].get<float>();
+      out[i] = read_float(j[i], ctx);
     }
   }
   static Json write(const V& v) {

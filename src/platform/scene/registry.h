@@ -47,6 +47,9 @@ struct FieldInfo {
   std::string name;
   bool reference = false;
   bool required = false;
+  // The values a scene may give a number (or each number of an array): counts that size what the game
+  // makes are bounded, so a file cannot ask for millions of objects.
+  double min = -1e300, max = 1e300;
   std::function<void(Component&, const Json&, LoadContext&)> read;
   std::function<Json(const Component&)> write;
   std::function<bool(const Component&)> is_set;
@@ -82,6 +85,11 @@ class TypeBuilder {
     explicit FieldHandle(FieldInfo& f) : f_(f) {}
     FieldHandle& optional() {
       f_.required = false;
+      return *this;
+    }
+    FieldHandle& range(double lo, double hi) {
+      f_.min = lo;
+      f_.max = hi;
       return *this;
     }
 

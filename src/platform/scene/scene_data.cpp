@@ -6,9 +6,23 @@
 namespace qe {
 namespace {
 
+// What a scene or template file may hold. The game's own files are far inside these bounds; a damaged or
+// hostile file is refused before it can exhaust the stack, the memory or the frame.
+constexpr size_t kMaxFileBytes = 32u << 20;
+constexpr int kMaxDepth = 64;  // nesting of objects and arrays
+constexpr size_t kMaxStringBytes = 64u << 10;
+constexpr size_t kMaxArrayItems = 100000;
+constexpr size_t kMaxObjects = 50000;   // scene objects in one file
+constexpr double kMaxCoordinate = 1e7;  // positions, rotations, scales
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path + ": cannot open the file");
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw SceneError(path + ": cannot read the file");
+  if (size_t(size) > kMaxFileBytes) throw SceneError(path + ": the file is larger than a scene may be");
+  in.seekg(0);
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
@@ -16,12 +30,21 @@ std::string read_file(const std::string& path) {
 
 Vec3 read_vec3(const Json& j, const std::string& where) {
   if (!j.is_array() || j.size() != 3) throw SceneError(where + ": expected an array of three numbers");
-  for (auto& v : j)
+  for (auto& v : j) {
     if (!v.is_number()) throw SceneError(where + ": expected an array of three numbers");
+    const double d = v.get<double>();
+    if (!(d >= -kMaxCoordinate && d <= kMaxCoordinate))
+      throw SceneError(where + ": the number " + v.dump() + " is out of range");
+  }
   return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
 }
 
-ObjectDesc read_object(const Json& j, const std::string& file, const std::string& parent_path) {
+struct ReadCount {
+  size_t objects = 0;
+};
+
+ObjectDesc read_object(const Json& j, const std::string& file, const std::string& parent_path, ReadCount& n) {
+  if (++n.objects > kMaxObjects) throw SceneError(file + ": more objects than a scene may hold");
   if (!j.is_object())
     throw SceneError(file + ": " + (parent_path.empty() ? "an object" : parent_path) +
                      ": expected a JSON object for a scene object");
@@ -60,7 +83,7 @@ ObjectDesc read_object(const Json& j, const std::string& file, const std::string
       }
     } else if (key == "children") {
       if (!v.is_array()) throw SceneError(where + ": \"children\" must be an array");
-      for (auto& c : v) d.children.push_back(read_object(c, file, path));
+      for (auto& c : v) d.children.push_back(read_object(c, file, path, n));
     } else if (key.rfind("//", 0) == 0 || key == "comment") {
       // comments
     } else {
@@ -70,23 +93,40 @@ ObjectDesc read_object(const Json& j, const std::string& file, const std::string
   return d;
 }
 
+}  // namespace
+
 Json parse_json(const std::string& text, const std::string& file) {
+  if (text.size() > kMaxFileBytes) throw SceneError(file + ": the file is larger than a scene may be");
+  std::string bound;  // what went past a bound, if anything
+  const Json::parser_callback_t limits = [&bound](int depth, Json::parse_event_t event, Json& parsed) {
+    if (depth > kMaxDepth) bound = "values are nested deeper than " + std::to_string(kMaxDepth);
+    if (event == Json::parse_event_t::value && parsed.is_string() &&
+        parsed.get_ref<const std::string&>().size() > kMaxStringBytes)
+      bound = "a text is longer than " + std::to_string(kMaxStringBytes) + " bytes";
+    if (event == Json::parse_event_t::array_end && parsed.size() > kMaxArrayItems)
+      bound = "an array holds more than " + std::to_string(kMaxArrayItems) + " items";
+    if (!bound.empty()) throw SceneError(bound);
+    return true;
+  };
   try {
-    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    return Json::parse(text, limits, true, /*ignore_comments=*/true);
   } catch (const Json::parse_error& e) {
     throw SceneError(file + ": not valid JSON: " + e.what());
+  } catch (const Json::exception& e) {
+    throw SceneError(file + ": not usable JSON: " + e.what());
+  } catch (const SceneError& e) {
+    throw SceneError(file + ": " + e.what());
   }
 }
-
-}  // namespace
 
 SceneDesc parse_scene_text(const std::string& text, const std::string& file) {
   Json j = parse_json(text, file);
   if (!j.is_object()) throw SceneError(file + ": a scene file must hold a JSON object");
   SceneDesc s;
   s.file = file;
-  s.name = j.value("name", std::string());
-  if (s.name.empty()) throw SceneError(file + ": the scene has no \"name\"");
+  if (!j.contains("name") || !j["name"].is_string() || j["name"].get_ref<const std::string&>().empty())
+    throw SceneError(file + ": the scene has no \"name\" (a text)");
+  s.name = j["name"].get<std::string>();
   if (j.contains("include")) {
     if (!j["include"].is_array()) throw SceneError(file + ": \"include\" must be an array of file names");
     for (auto& i : j["include"]) {
@@ -96,7 +136,8 @@ SceneDesc parse_scene_text(const std::string& text, const std::string& file) {
   }
   if (!j.contains("objects") || !j["objects"].is_array())
     throw SceneError(file + ": the scene has no \"objects\" array");
-  for (auto& o : j["objects"]) s.objects.push_back(read_object(o, file, ""));
+  ReadCount n;
+  for (auto& o : j["objects"]) s.objects.push_back(read_object(o, file, "", n));
   return s;
 }
 
@@ -109,7 +150,8 @@ std::vector<ObjectDesc> parse_template_text(const std::string& text, const std::
   if (!j.is_object() || !j.contains("templates") || !j["templates"].is_array())
     throw SceneError(file + ": a template file must hold {\"templates\": [...]}");
   std::vector<ObjectDesc> out;
-  for (auto& o : j["templates"]) out.push_back(read_object(o, file, ""));
+  ReadCount n;
+  for (auto& o : j["templates"]) out.push_back(read_object(o, file, "", n));
   return out;
 }
 

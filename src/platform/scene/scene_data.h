@@ -43,6 +43,10 @@ struct SceneDesc {
   std::vector<ObjectDesc> objects;
 };
 
+// Parses JSON text with the bounds every file of the game is held to (size, nesting, text and array lengths,
+// numbers a double can hold). Throws SceneError naming `file` and what is wrong.
+Json parse_json(const std::string& text, const std::string& file);
+
 // Parses one scene file or template file. Throws SceneError naming the file and the place on bad JSON or a
 // bad shape. Component and field names are checked later, against the registry, when the data is used.
 SceneDesc parse_scene_file(const std::string& path);

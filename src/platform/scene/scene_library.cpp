@@ -35,6 +35,7 @@ void SceneLibrary::load_template_file(const std::string& rel) {
     if (templates_.count(d.name))
       throw SceneError(rel + ": a template named '" + d.name + "' already exists");
     templates_[d.name] = &d;
+    new_templates_.push_back(&d);
   }
 }
 

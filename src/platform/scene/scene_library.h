@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/scene_data.h"
@@ -31,6 +32,8 @@ class SceneLibrary {
   void load_template_file(const std::string& relative_file);
   const ObjectDesc* find_template(std::string_view name) const;
   const std::map<std::string, const ObjectDesc*, std::less<>>& templates() const { return templates_; }
+  // The templates of the files loaded since the last call (the world checks each as its file loads).
+  std::vector<const ObjectDesc*> take_new_templates() { return std::exchange(new_templates_, {}); }
 
  private:
   std::string data_dir_ = ".";
@@ -38,6 +41,7 @@ class SceneLibrary {
   std::map<std::string, SceneDesc> scenes_;
   std::map<std::string, std::vector<ObjectDesc>> template_files_;
   std::map<std::string, const ObjectDesc*, std::less<>> templates_;
+  std::vector<const ObjectDesc*> new_templates_;
 };
 
 }  // namespace qe

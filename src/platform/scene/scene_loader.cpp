@@ -2,6 +2,8 @@
 
 #include "platform/scene/world.h"
 
+#include <string_view>
+
 namespace qe {
 
 GameObject* SceneLoader::build(const ObjectDesc& d, GameObject* parent, bool prototype) {
@@ -33,6 +35,7 @@ void SceneLoader::apply_fields() {
       const FieldInfo* f = t.field(name);
       if (!f) fail("the component " + t.name + " has no field of that name");
       if (f->required && value.is_null()) fail("a required reference is left empty");
+      check_range(*f, value);
       f->read(*p.comp, value, *this);
     }
     for (auto& f : t.fields) {
@@ -43,21 +46,67 @@ void SceneLoader::apply_fields() {
   cur_ = nullptr;
 }
 
+void SceneLoader::check_range(const FieldInfo& f, const Json& value) {
+  auto check = [&](const Json& v) {
+    if (v.is_number() && !(v.get<double>() >= f.min && v.get<double>() <= f.max))
+      fail("the value " + v.dump() + " is out of range (" + Json(f.min).dump() + " to " + Json(f.max).dump() +
+           ")");
+  };
+  if (value.is_array())
+    for (const Json& v : value) check(v);
+  else
+    check(value);
+}
+
 GameObject* SceneLoader::find_object(const std::string& path) {
   if (relative_) return path == "." ? root_ : root_->find(path);
-  // The most recent root of that name wins (a scene's own object over one that survived the last load).
+  // The scene's own root of that name first, then one that survived the last load. A name two of the
+  // scene's roots carry names neither: the reference is refused rather than bound to the wrong one.
   const size_t slash = path.find('/');
   const std::string first = path.substr(0, slash);
-  const std::vector<GameObject*>* lists[] = {&batch_roots_, &w_.roots()};
-  for (const auto* roots : lists)
-    for (auto it = roots->rbegin(); it != roots->rend(); ++it) {
-      GameObject* r = *it;
-      if (r->name() == first && !r->destroyed()) {
-        if (slash == std::string::npos) return r;
-        if (GameObject* o = r->find(path.substr(slash + 1))) return o;
-      }
+  GameObject* root = nullptr;
+  int same = 0;
+  for (GameObject* r : batch_roots_)
+    if (r->name() == first && !r->destroyed()) {
+      root = r;
+      ++same;
     }
-  return nullptr;
+  if (same > 1)
+    fail("the object path '" + path + "' is ambiguous: " + std::to_string(same) + " objects are named '" +
+         first + "'");
+  if (!root)
+    for (auto it = w_.roots().rbegin(); it != w_.roots().rend() && !root; ++it)
+      if ((*it)->name() == first && !(*it)->destroyed() && (!survivors_only_ || (*it)->survives_loads()))
+        root = *it;
+  if (!root || slash == std::string::npos) return root;
+  // Below the root: each step must name one child.
+  GameObject* cur = root;
+  std::string_view rest = std::string_view(path).substr(slash + 1);
+  while (cur && !rest.empty()) {
+    const size_t s = rest.find('/');
+    const std::string_view part = rest.substr(0, s);
+    GameObject* next = nullptr;
+    int count = 0;
+    if (part == "..") {
+      next = cur->parent();
+      count = 1;
+    } else if (part == ".") {
+      next = cur;
+      count = 1;
+    } else {
+      for (GameObject* c : cur->children())
+        if (c->name() == part && !c->destroyed()) {
+          if (!next) next = c;
+          ++count;
+        }
+    }
+    if (count > 1)
+      fail("the object path '" + path + "' is ambiguous: " + std::to_string(count) + " children are named '" +
+           std::string(part) + "'");
+    cur = next;
+    rest = s == std::string_view::npos ? std::string_view() : rest.substr(s + 1);
+  }
+  return cur;
 }
 
 const ObjectDesc* SceneLoader::find_template(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/field_codec.h"
+#include "platform/scene/registry.h"
 
 namespace qe {
 
@@ -20,6 +21,8 @@ class SceneLoader : public LoadContext {
 
   // A prototype is built outside the scene: it is no root, never starts and is not counted.
   GameObject* build(const ObjectDesc& d, GameObject* parent, bool prototype);
+  // Scene paths find the batch's own roots and only those world roots that survive scene loads.
+  void set_survivors_only(bool on) { survivors_only_ = on; }
   void apply_fields();
 
   GameObject* find_object(const std::string& path) override;
@@ -28,6 +31,7 @@ class SceneLoader : public LoadContext {
   [[noreturn]] void fail(const std::string& what) override;
 
  private:
+  void check_range(const FieldInfo& f, const Json& value);
   struct Pending {
     Component* comp;
     const ComponentDesc* desc;
@@ -37,6 +41,7 @@ class SceneLoader : public LoadContext {
   GameObject* root_ = nullptr;
   std::vector<GameObject*> batch_roots_;  // the batch's own roots, found even when they are prototypes
   bool relative_;
+  bool survivors_only_ = false;
   std::string source_file_;
   std::vector<Pending> pending_;
   const Pending* cur_ = nullptr;

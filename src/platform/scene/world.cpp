@@ -136,6 +136,15 @@ void World::component_added(Component* c) {
   if (c->object_->order_ != 0 && !c->object_->destroyed_) awake_component(c);
 }
 
+void World::load_template_file(const std::string& relative_file) {
+  scenes_.load_template_file(relative_file);
+  check_new_templates();
+}
+
+void World::check_new_templates() {
+  for (const ObjectDesc* d : scenes_.take_new_templates()) prototype_for(*d);
+}
+
 GameObject* World::prototype_for(const ObjectDesc& d) {
   auto it = prototypes_.find(&d);
   if (it != prototypes_.end()) return it->second;
@@ -330,6 +339,10 @@ void World::switch_scene(int index) {
     return;
   }
   const SceneDesc& desc = scenes_.scene(entry->file);
+  check_new_templates();
+  // A scene is checked whole the first time it loads, so that a bad one is refused before the current
+  // scene goes: the game never half-loads.
+  if (!checked_scenes_.count(desc.file)) check_scene(desc);
   // The previous scene's objects go, except the ones marked to survive.
   for (GameObject* r : std::vector<GameObject*>(roots_))
     if (!r->survive_) destroy(r);
@@ -347,24 +360,31 @@ void World::switch_scene(int index) {
     if (!o->destroyed_) awake_tree(o);
 }
 
+void World::check_scene(const SceneDesc& desc) {
+  // Built as prototypes (never started, not in the scene) and thrown away. Paths may name the scene's own
+  // objects and the ones that survive loads, not the objects of the scene it replaces.
+  SceneLoader loader(*this, /*relative=*/false, desc.file);
+  loader.set_survivors_only(true);
+  std::vector<GameObject*> made;
+  struct Guard {
+    World& w;
+    std::vector<GameObject*>& m;
+    ~Guard() {
+      for (GameObject* o : m) w.destroy(o);
+      w.collect_destroyed();
+    }
+  } guard{*this, made};
+  for (auto& od : desc.objects) made.push_back(loader.build(od, nullptr, true));
+  loader.apply_fields();
+  checked_scenes_.insert(desc.file);
+}
+
 void World::validate_all_scenes() {
   for (auto& e : scenes_.catalogue()) {
     const SceneDesc& desc = scenes_.scene(e.file);
-    SceneLoader loader(*this, /*relative=*/false, desc.file);
-    // Built as prototypes (never started, not in the scene) and thrown away.
-    std::vector<GameObject*> made;
-    struct Guard {
-      World& w;
-      std::vector<GameObject*>& m;
-      ~Guard() {
-        for (GameObject* o : m) w.destroy(o);
-        w.collect_destroyed();
-      }
-    } guard{*this, made};
-    for (auto& od : desc.objects) made.push_back(loader.build(od, nullptr, true));
-    loader.apply_fields();
+    check_new_templates();
+    check_scene(desc);
   }
-  for (auto& [name, d] : scenes_.templates()) prototype_for(*d);
 }
 
 }  // namespace qe

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,12 @@ class World {
   // Parses (once) and checks every scene and template file of the catalogue. Throws SceneError.
   void validate_all_scenes();
   const ObjectDesc* find_template(std::string_view name) const { return scenes_.find_template(name); }
-  void load_template_file(const std::string& relative_file) { scenes_.load_template_file(relative_file); }
+  // Loads a template file and checks every template in it (each is built once, as the copies' prototype).
+  // Throws SceneError.
+  void load_template_file(const std::string& relative_file);
+  // A scene file that could not be used when a frame asked for it: the scene stayed as it was, and the
+  // program should stop with this message. Empty while all is well.
+  const std::string& data_error() const { return data_error_; }
 
   // ---- frame (world_frame.cpp) ----
   void frame(float dt);
@@ -202,6 +208,8 @@ class World {
   GameObject* clone_tree(GameObject* src, GameObject* parent,
                          std::vector<std::pair<GameObject*, GameObject*>>& map);
   void run_first_frames();
+  void check_new_templates();
+  void check_scene(const SceneDesc& desc);
 
   Registry& registry_;
   Clock clock_;
@@ -237,6 +245,8 @@ class World {
   int pending_index_ = -1;
   int pending_delay_ = 0;
   uint64_t dump_log_mark_ = 0;
+  std::string data_error_;
+  std::set<std::string> checked_scenes_;
 };
 
 // Shorthands for game code.

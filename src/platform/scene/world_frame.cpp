@@ -66,7 +66,13 @@ void World::frame(float dt) {
     if (pending_delay_ > 0)
       --pending_delay_;
     else
-      switch_scene(std::exchange(pending_index_, -1));
+      try {
+        switch_scene(std::exchange(pending_index_, -1));
+      } catch (const SceneError& e) {
+        // Checked before anything of the old scene went: it stays, and the program is told to stop.
+        data_error_ = e.what();
+        log_.write(std::string("a scene file is broken: ") + e.what());
+      }
   }
   // 5. first-frame steps
   run_first_frames();
