@@ -12,6 +12,7 @@
 #include "platform/backend/backend.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/prefs/store_lock.h"
 #include "platform/render/render_types.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
@@ -119,10 +120,15 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   } else {
     const std::filesystem::path path =
         options_.prefs_path.empty() ? qe::default_prefs_path() : std::filesystem::path(options_.prefs_path);
-    w.set_prefs(qe::open_sqlite_store(path, [&w](const std::string& line) {
-      std::fprintf(stderr, "quillane: %s\n", line.c_str());
-      w.log().write(line);
-    }));
+    try {
+      w.set_prefs(qe::open_sqlite_store(path, [&w](const std::string& line) {
+        std::fprintf(stderr, "quillane: %s\n", line.c_str());
+        w.log().write(line);
+      }));
+    } catch (const qe::StoreInUse& e) {
+      error = e.what();
+      return false;
+    }
   }
 
   timer.mark("preference store");
@@ -213,6 +219,11 @@ int App::run() {
   return run_window();
 }
 
+int App::broken_scene() {
+  std::fprintf(stderr, "quillane: a scene file is broken: %s\n", world_->data_error().c_str());
+  return 1;
+}
+
 int App::run_window() {
   qe::World& w = *world_;
   std::unique_ptr<Autoplay> bot;
@@ -227,6 +238,7 @@ int App::run_window() {
     if (bot) bot->after_frame();
     backend_->present();
     if (w.os().quit_requested()) break;
+    if (!w.data_error().empty()) return broken_scene();
     if (!bot && options_.seconds >= 0 && w.clock().time() >= options_.seconds) break;
     if (options_.frames >= 0 && long(w.clock().frame_count()) >= options_.frames) break;
   }
@@ -244,15 +256,19 @@ int App::run_headless() {
       frame(1.0f / 60.0f);
       bot.after_frame();
       if (w.os().quit_requested()) break;
+      if (!w.data_error().empty()) return broken_scene();
       if (options_.frames >= 0 && long(w.clock().frame_count()) >= options_.frames) break;
     }
     bot.print_summary();
   } else if (options_.frames >= 0) {
-    for (long i = 0; i < options_.frames; ++i) frame(1.0f / 60.0f);
+    for (long i = 0; i < options_.frames && w.data_error().empty(); ++i) frame(1.0f / 60.0f);
   } else {
     const double seconds = options_.seconds >= 0 ? options_.seconds : 10.0;
-    w.run_seconds(float(seconds));
+    const double end = w.clock().time() + seconds;
+    while (w.clock().time() + 1e-6 < end && w.data_error().empty() && w.clock().effective_time_scale() > 0)
+      frame(1.0f / 60.0f);
   }
+  if (!w.data_error().empty()) return broken_scene();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf(
       "headless: %.1f s of game time in %llu frames (%.0f frames per second of CPU time), %zu objects\n",

@@ -56,6 +56,7 @@ class App {
 
  private:
   int run_window();
+  int broken_scene();
   int run_headless();
 
   bool wants_rendering() const;

@@ -39,6 +39,7 @@ bool ScenarioRunner::frame() {
     return fail("the script has run its most frames (" + std::to_string(kMaxFrames) + ")");
   ++frames_;
   app.frame(dt);
+  if (!app.world().data_error().empty()) return fail("a scene file is broken: " + app.world().data_error());
   return true;
 }
 

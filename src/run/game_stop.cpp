@@ -1,5 +1,7 @@
 #include "run/game_stop.h"
 
+#include "platform/core/counts.h"
+
 #include "platform/scene/registry.h"
 
 #include <algorithm>
@@ -86,8 +88,7 @@ void Game_Stop::on_trigger_enter(qe::Collider& other) {
   if (Coin_Sound) Coin_Sound->play_one_shot(Coin_Sound->clip);
   qe::log("hey");
   world().destroy(&o);
-  d = qe::prefs().get_int("Daimond", 0);
-  ++d;
+  d = qe::saturating_add(qe::prefs().get_int("Daimond", 0), 1);
   qe::prefs().set_int("Daimond", d);
   set_text(daimond, std::to_string(qe::prefs().get_int("Daimond", 0)));
 }
@@ -139,8 +140,8 @@ void Restart::on_trigger_enter(qe::Collider& other) {
 }
 
 void Game_Stop::describe(qe::TypeBuilder<Game_Stop>& t) {
-  t.field("cubeSize", &Game_Stop::cubeSize);
-  t.field("cubesInRow", &Game_Stop::cubesInRow);
+  t.field("cubeSize", &Game_Stop::cubeSize).range(0.01, 10);
+  t.field("cubesInRow", &Game_Stop::cubesInRow).range(1, 10);  // cubed: at most 1000 pieces
   t.field("SphereMaterial", &Game_Stop::SphereMaterial);
   t.field("explosionForce", &Game_Stop::explosionForce);
   t.field("explosionRadius", &Game_Stop::explosionRadius);

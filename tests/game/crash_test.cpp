@@ -198,6 +198,16 @@ TEST_F(CrashTest, PickingUpADiamondCountsItAndShowsItAtOnce) {
   EXPECT_FALSE(ref.alive());
 }
 
+TEST_F(CrashTest, TheDiamondCountStopsAtItsLargestValue) {
+  store->set_int("Daimond", INT32_MAX);
+  boot();
+  frames(1);
+  qe::GameObject* gem = w().create_object("Gem");
+  gem->set_tag("Daimond");
+  Game_Stop::Instance->on_trigger_enter(*gem->add_component<qe::SphereCollider>());
+  EXPECT_EQ(store->get_int("Daimond", 0), INT32_MAX);
+}
+
 TEST_F(CrashTest, RestartTriggerFreezesTimeOnlyForTheBall) {
   boot();
   frames(1);

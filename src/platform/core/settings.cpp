@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/scene/scene_data.h"
+
 namespace qe {
 
 namespace {
@@ -33,9 +35,9 @@ void Settings::load_file(const std::string& path) {
 void Settings::load_text(const std::string& text, const std::string& file_label) {
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw SettingsError(file_label + ": not valid JSON: " + e.what());
+    j = parse_json(text, file_label);  // the bounds every file of the game is held to
+  } catch (const SceneError& e) {
+    throw SettingsError(e.what());
   }
   if (!j.is_object()) throw SettingsError(file_label + ": expected an object of settings");
   std::map<std::string, Json, std::less<>> read;

@@ -28,7 +28,7 @@ Camera* Camera::main() {
 }
 
 void Camera::describe(TypeBuilder<Camera>& t) {
-  t.field("fov", &Camera::fov);
+  t.field("fov", &Camera::fov).range(1, 179);
   t.field("near", &Camera::near_clip);
   t.field("far", &Camera::far_clip);
   t.field("clear_color", &Camera::clear_color);

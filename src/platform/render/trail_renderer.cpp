@@ -52,11 +52,11 @@ void TrailRenderer::late_update() {
 }
 
 void TrailRenderer::describe(TypeBuilder<TrailRenderer>& t) {
-  t.field("time", &TrailRenderer::time);
+  t.field("time", &TrailRenderer::time).range(0, 60);
   t.field("start_width", &TrailRenderer::start_width);
   t.field("end_width", &TrailRenderer::end_width);
   t.field("color", &TrailRenderer::color);
-  t.field("min_vertex_distance", &TrailRenderer::min_vertex_distance);
+  t.field("min_vertex_distance", &TrailRenderer::min_vertex_distance).range(0.001, 1000);
 }
 
 }  // namespace qe

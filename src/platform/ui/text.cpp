@@ -20,7 +20,7 @@ const TextLayout& Text::layout(float width) const {
 
 void Text::describe(TypeBuilder<Text>& t) {
   t.field("text", &Text::text);
-  t.field("font_size", &Text::font_size);
+  t.field("font_size", &Text::font_size).range(0, 1000);
   t.field("color", &Text::color);
   t.field("alignment", &Text::alignment);
   t.field("bold", &Text::bold);
