@@ -7,6 +7,7 @@
 
 #include "app/assets.h"
 #include "app/autoplay.h"
+#include "app/lasting_objects.h"
 #include "app/scenario.h"
 #include "platform/audio/audio.h"
 #include "platform/backend/backend.h"
@@ -143,6 +144,7 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
 
   if (before_first_scene_) before_first_scene_(w);
   try {
+    load_lasting_objects(w, !options_.check_scenes);
     if (options_.check_scenes) {
       w.validate_all_scenes();
       return true;

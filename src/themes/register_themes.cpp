@@ -1,6 +1,7 @@
 #include "game/register.h"
 #include "themes/color_manager.h"
 #include "themes/color_manager1.h"
+#include "themes/decorations.h"
 #include "themes/surface_colors.h"
 
 namespace quillane {
@@ -12,6 +13,10 @@ void register_theme_types(qe::Registry& r) {
   r.add<OPsticlescolor>("OPsticlescolor");
   r.add<ColorManager>("ColorManager");
   r.add<WallColor>("WallColor");
+  r.add<Color_Change>("Color_Change");
+  r.add<Rotete_Ball>("Rotete_Ball");
+  r.add<Trail_Renderer>("Trail_Renderer");
+  r.add<AnimationScript>("AnimationScript");
 }
 
 }  // namespace quillane

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "generators.h"
+#include "more_ball_skins.h"
 #include "noise.h"
 #include "sdf.h"
 #include "sphere_map.h"
@@ -268,7 +269,6 @@ Canvas football_ball(const SphereMap& map) {
 }
 
 // Voronoi cells on the sphere: dark crust plates, glowing cracks between them.
-// Voronoi cells on the sphere: dark crust plates, glowing cracks between them.
 Canvas lava_ball(const SphereMap& map) {
   constexpr int n = 42;
   std::array<vec3, n> sites;
@@ -362,6 +362,20 @@ Canvas ball_skin(int index) {
       return lava_ball(map);
     case 8:
       return galaxy_ball(map);
+    case 9:
+      return candy_ball(map);
+    case 10:
+      return moon_ball(map);
+    case 11:
+      return gem_ball(map, {hex(0x5a0a1e), hex(0xc8203f), hex(0xff8fa3)}, 40, 0x51u);
+    case 12:
+      return earth_ball(map);
+    case 13:
+      return metal_ball(map, {hex(0x4a4f58), hex(0xaab1bb), hex(0xf4f7fb)});
+    case 14:
+      return gem_ball(map, {hex(0x06402a), hex(0x17a36a), hex(0x9ff5cf)}, 56, 0x92u);
+    case 15:
+      return metal_ball(map, {hex(0x6b4a12), hex(0xd9a93a), hex(0xfff1b8)});
     default:
       return default_ball(map);
   }

@@ -7,11 +7,12 @@
 
 namespace quillane::imggen {
 
-constexpr int kBallSkins = 9;  // 0 is the default ball, 1..8 are sold in the shop
+constexpr int kBallSkins = 16;  // 0 is the default ball, 1..15 are sold in the shop
 constexpr int kThemes = 9;
 constexpr int kWalls = 7;
 
 Canvas ball_skin(int index);                     // 256x128 equirectangular
+Canvas ball_picture(const Canvas& skin, int size);  // size x size, the ball lit and seen from the front
 Canvas theme_surface(int theme, bool obstacle);  // 128x128 tileable; road when !obstacle
 Canvas wall_texture(int index);                  // 128x128 tileable
 Canvas diamond_texture();                        // 64x64

@@ -20,6 +20,10 @@ const std::vector<Entry>& catalogue() {
     e.push_back({"ball_default", [] { return ball_skin(0); }});
     for (int i = 1; i < kBallSkins; ++i)
       e.push_back({"ball_" + std::to_string(i), [i] { return ball_skin(i); }});
+    // The pictures the shop and the my-balls screen show: "pic_" and the skin's name.
+    for (int i = 0; i < kBallSkins; ++i)
+      e.push_back({i == 0 ? std::string("pic_ball_default") : "pic_ball_" + std::to_string(i),
+                   [i] { return ball_picture(ball_skin(i), 256); }});
     for (int t = 0; t < kThemes; ++t) {
       e.push_back({"theme_a_" + std::to_string(t), [t] { return theme_surface(t, false); }});
       e.push_back({"theme_b_" + std::to_string(t), [t] { return theme_surface(t, true); }});
