@@ -142,9 +142,9 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   add_generated_assets(w.assets(), generated.get());
   timer.mark("images and sounds");
 
-  if (before_first_scene_) before_first_scene_(w);
   try {
     load_lasting_objects(w, !options_.check_scenes);
+    if (before_first_scene_) before_first_scene_(w);
     if (options_.check_scenes) {
       w.validate_all_scenes();
       return true;

@@ -36,8 +36,8 @@ class App {
   // Builds everything up to the first scene. On failure returns false with a message naming what is wrong.
   // `prefs` replaces the store the options name (tests keep one store across app starts).
   bool init(std::string& error, std::unique_ptr<qe::PrefStore> prefs = nullptr);
-  // Runs between the registration of the types (statics at their initial values) and the first scene load:
-  // tests set the state an app start would find.
+  // Runs just before the first scene load, once the objects that last the whole app run exist: tests set
+  // the state the first scene would find.
   void set_before_first_scene(std::function<void(qe::World&)> fn) { before_first_scene_ = std::move(fn); }
   // Loads another file for a build index (tests use small fixture scenes).
   void set_scene_file(int index, std::string file) { scene_files_.emplace_back(index, std::move(file)); }

@@ -42,7 +42,7 @@ class GameTest : public ::testing::Test {
   // The home scene on a plain road with no obstacles, so that a ball can run for a while without crashing.
   bool plain_road = true;
 
-  // An app start. `before` runs with the statics at their initial values, before scene 0 loads.
+  // An app start. `before` runs just before scene 0 loads (the wallet, the shop and the profile exist).
   void boot(std::function<void(qe::World&)> before = {}, int scene = 0) {
     app.reset();
     AppOptions o;

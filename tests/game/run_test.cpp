@@ -222,15 +222,16 @@ TEST_F(RunTest, SecondFingerAndDragsBeforePlayDoNotSteer) {
   EXPECT_NEAR(ball->transform().position().x, x0 + 0.9f, 0.01f);
 }
 
-TEST_F(RunTest, SkinIsTheChosenBallOnlyOnceTheProfileHasRun) {
-  store->set_int("Avartar", 1);
+TEST_F(RunTest, SkinIsTheChosenBallUnlessTheFirstBallIsChosen) {
+  store->set_int("Avartar", 1);  // a choice that names no owned ball: the profile falls back to the first
   boot();
   frames(1);
   auto* r = MoveMent::Instance->get_component<qe::MeshRenderer>();
   auto default_skin = w().assets().find<qe::Texture>("ball_default");
   auto other = w().assets().find<qe::Texture>("ball_3");
-  EXPECT_EQ(r->drawn_material().main_texture, default_skin) << "the profile has not been opened this app run";
-  Profile::Position = 1;
+  EXPECT_EQ(Profile::Position, 1) << "the profile's first frame runs at app start";
+  EXPECT_EQ(r->drawn_material().main_texture, default_skin);
+  store->set_int("Avartar", 1);
   Profile::BallTexture = other;
   frames(1);
   EXPECT_EQ(r->drawn_material().main_texture, other);
@@ -369,8 +370,8 @@ TEST_F(RunTest, MenuScreenPlaysItsOwnClipAndFillsItsLabelsEvenWithSoundOff) {
     store->set_int("Sound", c.sound);
     boot({}, 3);
     frames(1);
-    EXPECT_EQ(label(w(), "Canvas/Best"), std::to_string(c.best));
-    EXPECT_EQ(label(w(), "Canvas/Gems"), std::to_string(c.gems));
+    EXPECT_EQ(label(w(), "Canvas/Best/Value"), std::to_string(c.best));
+    EXPECT_EQ(label(w(), "Canvas/Stats/Gems"), std::to_string(c.gems));
     EXPECT_TRUE(source_playing(w(), "ShopMusic")) << "the sound setting is not consulted";
   }
 }
