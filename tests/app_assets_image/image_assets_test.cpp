@@ -60,7 +60,9 @@ double line_difference(const Image& img, int a, int b, bool columns) {
 std::map<std::string, std::pair<int, int>> expected_sizes() {
   std::map<std::string, std::pair<int, int>> sizes;
   sizes["ball_default"] = {256, 128};
-  for (int i = 1; i <= 8; ++i) sizes["ball_" + std::to_string(i)] = {256, 128};
+  for (int i = 1; i <= 15; ++i) sizes["ball_" + std::to_string(i)] = {256, 128};
+  sizes["pic_ball_default"] = {256, 256};
+  for (int i = 1; i <= 15; ++i) sizes["pic_ball_" + std::to_string(i)] = {256, 256};
   for (int i = 0; i <= 8; ++i) {
     sizes["theme_a_" + std::to_string(i)] = {128, 128};
     sizes["theme_b_" + std::to_string(i)] = {128, 128};
@@ -104,8 +106,19 @@ TEST_F(ImageAssets, EveryNameIsListedOnceAndHasItsSize) {
 
 TEST_F(ImageAssets, SurfaceTexturesAreFullyOpaque) {
   for (const auto& [name, img] : images_) {
-    if (starts_with(name, "icon_") || starts_with(name, "ui_") || name == "blob_shadow") continue;
+    if (starts_with(name, "icon_") || starts_with(name, "ui_") || starts_with(name, "pic_") ||
+        name == "blob_shadow")
+      continue;
     for (size_t i = 3; i < img.rgba.size(); i += 4) ASSERT_EQ(img.rgba[i], 255) << name << " byte " << i;
+  }
+}
+
+TEST_F(ImageAssets, BallPicturesAreRoundBalls) {
+  for (const auto& [name, img] : images_) {
+    if (!starts_with(name, "pic_")) continue;
+    EXPECT_EQ(pixel(img, 0, 0).a, 0) << name;
+    EXPECT_EQ(pixel(img, 128, 128).a, 255) << name;
+    EXPECT_EQ(pixel(img, 30, 30).a, 0) << name << ": round, inside its square";
   }
 }
 
@@ -200,15 +213,16 @@ TEST_F(ImageAssets, ShopSkinsAndThemesAreAllDifferent) {
     for (size_t i = 0; i < a.rgba.size(); ++i) sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
     return sum / double(a.rgba.size());
   };
-  std::vector<std::string> groups[3];
+  std::vector<std::string> groups[4];
   for (const std::string& name : image_names()) {
     if (starts_with(name, "ball_")) groups[0].push_back(name);
+    if (starts_with(name, "pic_")) groups[3].push_back(name);
     if (starts_with(name, "theme_b_")) groups[1].push_back(name);
     if (starts_with(name, "theme_a_")) groups[2].push_back(name);
   }
   // Roads are calm by design, so they only need to differ less.
-  const double least[3] = {10.0, 10.0, 5.0};
-  for (int g = 0; g < 3; ++g)
+  const double least[4] = {10.0, 10.0, 5.0, 10.0};
+  for (int g = 0; g < 4; ++g)
     for (size_t i = 0; i < groups[g].size(); ++i)
       for (size_t j = i + 1; j < groups[g].size(); ++j)
         EXPECT_GT(distance(image(groups[g][i]), image(groups[g][j])), least[g])
@@ -221,7 +235,7 @@ TEST_F(ImageAssets, PaintingIsDeterministic) {
 }
 
 TEST(ImageFallback, UnknownNamesGiveTheCheckerAndKeepTheName) {
-  for (const char* name : {"", "nope", "ball_9", "theme_a_9", "wall_7", "Icon_play", "icon_play "}) {
+  for (const char* name : {"", "nope", "ball_16", "pic_ball_16", "theme_a_9", "wall_7", "Icon_play", "icon_play "}) {
     const Image img = make_image(name);
     EXPECT_EQ(img.name, name);
     ASSERT_EQ(img.width, 2);
