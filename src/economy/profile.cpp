@@ -97,8 +97,9 @@ std::vector<int> Profile::launch_order() const {
   };
   std::vector<int> order(AvatarsList.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return item_of(AvatarsList[size_t(a)].Image) < item_of(AvatarsList[size_t(b)].Image); });
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return item_of(AvatarsList[size_t(a)].Image) < item_of(AvatarsList[size_t(b)].Image);
+  });
   return order;
 }
 

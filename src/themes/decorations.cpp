@@ -36,7 +36,11 @@ void Color_Change::describe(qe::TypeBuilder<Color_Change>& t) {
   t.field("rotateSpeed", &Color_Change::rotateSpeed);
   t.field("rotate", &Color_Change::rotate);
   t.field("shader", &Color_Change::shader);
-  t.statics([] { return qe::Json{{"position", Color_Change::position}}; }, [] { Color_Change::position = 0; });
+  t.statics(
+      [] {
+        return qe::Json{{"position", Color_Change::position}};
+      },
+      [] { Color_Change::position = 0; });
 }
 
 void Rotete_Ball::start() {

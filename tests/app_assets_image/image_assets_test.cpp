@@ -235,7 +235,8 @@ TEST_F(ImageAssets, PaintingIsDeterministic) {
 }
 
 TEST(ImageFallback, UnknownNamesGiveTheCheckerAndKeepTheName) {
-  for (const char* name : {"", "nope", "ball_16", "pic_ball_16", "theme_a_9", "wall_7", "Icon_play", "icon_play "}) {
+  for (const char* name :
+       {"", "nope", "ball_16", "pic_ball_16", "theme_a_9", "wall_7", "Icon_play", "icon_play "}) {
     const Image img = make_image(name);
     EXPECT_EQ(img.name, name);
     ASSERT_EQ(img.width, 2);

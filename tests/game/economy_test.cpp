@@ -28,7 +28,9 @@ class EconomyTest : public GameTest {
   int price(int k) { return shop().ShopItemsList[size_t(k)].Price; }
   // A tap on item k's buy button, as its listener sees it.
   void buy(int k) { buy_button(k).click(); }
-  void click_avatar(int a) { profile().AvatarsScrollView->child(size_t(a))->get_component<qe::Button>()->click(); }
+  void click_avatar(int a) {
+    profile().AvatarsScrollView->child(size_t(a))->get_component<qe::Button>()->click();
+  }
   std::vector<int> owned() {
     std::vector<int> out;
     for (size_t i = 0; i < shop().ShopItemsList.size(); ++i)

@@ -12,8 +12,8 @@ namespace {
 
 // Bilinear sample of an equirectangular skin; u wraps, v clamps.
 vec3 sample(const Canvas& skin, float u, float v) {
-  const float x = u * float(skin.width) - 0.5f, y = std::clamp(v * float(skin.height) - 0.5f, 0.f,
-                                                               float(skin.height - 1));
+  const float x = u * float(skin.width) - 0.5f,
+              y = std::clamp(v * float(skin.height) - 0.5f, 0.f, float(skin.height - 1));
   const int x0 = int(std::floor(x)), y0 = int(y);
   const float tx = x - float(x0), ty = y - float(y0);
   auto at = [&](int xi, int yi) {

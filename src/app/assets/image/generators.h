@@ -11,15 +11,15 @@ constexpr int kBallSkins = 16;  // 0 is the default ball, 1..15 are sold in the 
 constexpr int kThemes = 9;
 constexpr int kWalls = 7;
 
-Canvas ball_skin(int index);                     // 256x128 equirectangular
+Canvas ball_skin(int index);                        // 256x128 equirectangular
 Canvas ball_picture(const Canvas& skin, int size);  // size x size, the ball lit and seen from the front
-Canvas theme_surface(int theme, bool obstacle);  // 128x128 tileable; road when !obstacle
-Canvas wall_texture(int index);                  // 128x128 tileable
-Canvas diamond_texture();                        // 64x64
-Canvas blob_shadow();                            // 128x128
-Canvas white_texture();                          // 4x4
-Canvas rounded_panel(float radius);              // 128x128
-Canvas round_panel();                            // 128x128
+Canvas theme_surface(int theme, bool obstacle);     // 128x128 tileable; road when !obstacle
+Canvas wall_texture(int index);                     // 128x128 tileable
+Canvas diamond_texture();                           // 64x64
+Canvas blob_shadow();                               // 128x128
+Canvas white_texture();                             // 4x4
+Canvas rounded_panel(float radius);                 // 128x128
+Canvas round_panel();                               // 128x128
 
 struct NamedIcon {
   const char* name;

@@ -31,7 +31,8 @@ Canvas gem_ball(const SphereMap& map, const GemColours& c, int facets, uint32_t 
     const vec3 s = glm::normalize(fibonacci_point(i, facets) + jitter * 0.3f);
     sites.push_back(s);
     // How a facet catches the light: by its tilt, plus a little of its own.
-    glint.push_back(std::clamp(0.5f + 0.6f * glm::dot(s, light) + (unit(hash(h + 7u)) - 0.5f) * 0.9f, 0.f, 1.f));
+    glint.push_back(
+        std::clamp(0.5f + 0.6f * glm::dot(s, light) + (unit(hash(h + 7u)) - 0.5f) * 0.9f, 0.f, 1.f));
   }
   const float ra = map.row_angle();
   return paint(map, [&](vec3 d, int, int) {
@@ -89,13 +90,15 @@ Canvas moon_ball(const SphereMap& map) {
   });
   for (int i = 0; i < 34; ++i) {
     const uint32_t h = hash(uint32_t(i) * 29u + 11u);
-    const vec3 at =
-        glm::normalize(fibonacci_point(i, 34) + (vec3(unit(h), unit(hash(h)), unit(hash(h + 1u))) - 0.5f) * 0.4f);
+    const vec3 at = glm::normalize(fibonacci_point(i, 34) +
+                                   (vec3(unit(h), unit(hash(h)), unit(hash(h + 1u))) - 0.5f) * 0.4f);
     const float r = 3.f + unit(hash(h + 2u)) * unit(hash(h + 5u)) * 13.f;
     const Tangent frame(at, 0.f, ra);
-    stamp(canvas, map, frame, at, r + 2.f, [r](vec2 q) { return glm::length(q - vec2(-0.6f, 0.6f)) - r; }, rim,
-          0.9f);
-    stamp(canvas, map, frame, at, r, [r](vec2 q) { return glm::length(q) - r * 0.92f; }, dark, 0.85f);
+    stamp(
+        canvas, map, frame, at, r + 2.f, [r](vec2 q) { return glm::length(q - vec2(-0.6f, 0.6f)) - r; }, rim,
+        0.9f);
+    stamp(
+        canvas, map, frame, at, r, [r](vec2 q) { return glm::length(q) - r * 0.92f; }, dark, 0.85f);
   }
   return canvas;
 }
@@ -130,7 +133,8 @@ Canvas earth_ball(const SphereMap& map) {
     const float h = f.x + (f.y - 0.5f) * 0.25f;
     vec3 col = mix(deep, shallow, smoothstep(0.35f, 0.52f, h));
     const float shore = smoothstep(0.52f, 0.535f, h);
-    col = mix(col, mix(sand, mix(land, high, smoothstep(0.6f, 0.75f, h)), smoothstep(0.54f, 0.56f, h)), shore);
+    col =
+        mix(col, mix(sand, mix(land, high, smoothstep(0.6f, 0.75f, h)), smoothstep(0.54f, 0.56f, h)), shore);
     col = mix(col, ice, smoothstep(0.78f, 0.84f, std::abs(d.y) + (f.y - 0.5f) * 0.2f));
     return mix(col, ice, smoothstep(0.62f, 0.7f, f.z) * 0.75f);
   });
