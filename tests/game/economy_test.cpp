@@ -50,6 +50,12 @@ class EconomyTest : public GameTest {
     boot();
     frames(1);
   }
+  template <class T>
+  size_t live_count() {
+    size_t n = 0;
+    for (T* c : w().components<T>()) n += c != nullptr;
+    return n;
+  }
   std::shared_ptr<qe::Texture> skin(const std::string& name) { return w().assets().find<qe::Texture>(name); }
 };
 
@@ -168,9 +174,9 @@ TEST_F(EconomyTest, ALaterWalletShopOrProfileRemovesItselfAndTheFirstKeepsItsSta
   EXPECT_EQ(Game::Instance.get(), wallet);
   EXPECT_EQ(Shop::Instance.get(), first_shop);
   EXPECT_EQ(Profile::Instance.get(), first_profile);
-  EXPECT_EQ(w().find_components<Game>().size(), 1u);
-  EXPECT_EQ(w().find_components<Shop>().size(), 1u);
-  EXPECT_EQ(w().find_components<Profile>().size(), 1u);
+  EXPECT_EQ(live_count<Game>(), 1u);
+  EXPECT_EQ(live_count<Shop>(), 1u);
+  EXPECT_EQ(live_count<Profile>(), 1u);
   EXPECT_EQ(owned(), (std::vector<int>{0, 3}));
   EXPECT_EQ(profile().AvatarsList.size(), 2u);
   store->set_int("Daimond", 9);
@@ -187,7 +193,7 @@ TEST_F(EconomyTest, ARestartStartsTheRunAtOnceBecauseNoSceneHoldsAProfile) {
   EXPECT_EQ(UI_Manager::number, 1);
   EXPECT_TRUE(UI_Manager::GameStarting);
   EXPECT_FALSE(shown("Canvas/StartPanal"));
-  EXPECT_EQ(w().find_components<Profile>().size(), 1u);
+  EXPECT_EQ(live_count<Profile>(), 1u);
 }
 
 TEST_F(EconomyTest, EntriesAreTintedAndTheChoiceIsStored) {
