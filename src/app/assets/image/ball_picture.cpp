@@ -50,9 +50,9 @@ Canvas ball_picture(const Canvas& skin, int size) {
       const vec3 albedo = sample(skin, u < 0 ? u + 1 : u, v);
       const float diffuse = 0.42f + 0.58f * std::max(0.f, glm::dot(n, light));
       const vec3 half = glm::normalize(light + vec3(0, 0, 1));
-      const float spec = std::pow(std::max(0.f, glm::dot(n, half)), 40.f) * 0.45f;
+      const float shine = std::pow(std::max(0.f, glm::dot(n, half)), 40.f) * 0.45f;
       const float rim = 1.f - 0.25f * std::pow(1.f - n.z, 3.f);
-      const vec3 col = glm::clamp(albedo * diffuse * rim + vec3(spec), vec3(0.f), vec3(1.f));
+      const vec3 col = glm::clamp(albedo * diffuse * rim + vec3(shine), vec3(0.f), vec3(1.f));
       c.at(x, y) = vec4(col, alpha);
     }
   return c;
