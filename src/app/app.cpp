@@ -7,6 +7,7 @@
 
 #include "app/assets.h"
 #include "app/autoplay.h"
+#include "app/data_dir.h"
 #include "app/lasting_objects.h"
 #include "app/scenario.h"
 #include "platform/audio/audio.h"
@@ -51,6 +52,8 @@ struct StartupTimer {
 
 bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   StartupTimer timer;
+  std::optional<std::filesystem::path> data = find_data_dir(program_data_places(options_.data_dir), error);
+  if (!data) return false;
   std::future<GeneratedAssets> generated = generate_assets_async();
   qe::register_physics_types(registry_);
   qe::register_render_types(registry_);
@@ -80,6 +83,11 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   config.height = options_.height;
   config.fullscreen = options_.fullscreen;
   config.title = window_title();
+  if (!options_.headless) {
+    const Image icon = make_app_icon(64);
+    config.icon_size = icon.width;
+    config.icon_rgba = icon.rgba;
+  }
   config.want_gl = render;
   if (!backend_->init(config)) {
     if (options_.headless) {
@@ -99,7 +107,8 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   w.log().set_verbose(options_.verbose);
   w.random().seed(options_.seed ? *options_.seed
                                 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-  w.set_data_dir(find_data_dir(options_.data_dir));
+  w.set_data_dir(data->string());
+  w.log().write("scenes from " + data->string());
   std::vector<qe::SceneEntry> scenes = scene_catalogue();
   for (auto& [index, file] : scene_files_)
     for (auto& e : scenes)

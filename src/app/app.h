@@ -24,8 +24,6 @@ namespace quillane {
 std::vector<qe::SceneEntry> scene_catalogue();
 // Registers every engine and game component type.
 void register_all_types(qe::Registry& r);
-// The folder holding scenes/: --data, else $QUILLANE_DATA, else the source tree the game was built from.
-std::string find_data_dir(const std::string& option);
 
 class Script;
 

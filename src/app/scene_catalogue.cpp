@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include <cstdlib>
-
 namespace quillane {
 
 std::vector<qe::SceneEntry> scene_catalogue() {
@@ -14,12 +12,6 @@ std::vector<qe::SceneEntry> scene_catalogue() {
       {4, "MyBallsAlt", "scenes/my_balls_alt.json"},
       {5, "Settings", "scenes/settings.json"},
   };
-}
-
-std::string find_data_dir(const std::string& option) {
-  if (!option.empty()) return option;
-  if (const char* env = std::getenv("QUILLANE_DATA"); env && *env) return env;
-  return QUILLANE_DATA_DIR;
 }
 
 }  // namespace quillane

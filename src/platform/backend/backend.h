@@ -8,8 +8,10 @@
 //   world.set_os(backend->make_os());
 //   world.add_subsystem(std::make_unique<qe::Renderer>(backend->has_gl()));
 //   while (backend->poll(world)) { world.frame(dt); backend->present(); }
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -27,6 +29,9 @@ struct BackendConfig {
   int msaa_samples = 4;  // the window's multisampling; 0 for none (headless offscreen ignores it
                          // unless set explicitly with offscreen_msaa)
   int offscreen_msaa = 0;
+  // The window's icon: icon_size x icon_size straight-alpha RGBA pixels, top row first; none when empty.
+  int icon_size = 0;
+  std::vector<uint8_t> icon_rgba;
 };
 
 class Backend {

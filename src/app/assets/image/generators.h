@@ -20,6 +20,7 @@ Canvas blob_shadow();                               // 128x128
 Canvas white_texture();                             // 4x4
 Canvas rounded_panel(float radius);                 // 128x128
 Canvas round_panel();                               // 128x128
+Canvas app_icon(int size);                          // size x size
 
 struct NamedIcon {
   const char* name;

@@ -65,4 +65,8 @@ Image make_image(std::string_view name) {
   return missing_image(name);
 }
 
+Image make_app_icon(int size) {
+  return imggen::to_image(imggen::app_icon(size), "app_icon_" + std::to_string(size));
+}
+
 }  // namespace quillane

@@ -28,6 +28,9 @@ std::vector<std::string> image_names();
 // checker carrying the requested name, so a typo shows on screen instead of crashing.
 Image make_image(std::string_view name);
 
+// The game's icon for the desktop menu and the window, painted at size x size pixels (16 and up).
+Image make_app_icon(int size);
+
 // Writes img as a PNG file. The bytes go to a temporary file beside it first and replace the
 // target only once complete, so a failed write never leaves a truncated PNG. False (with a
 // message on stderr) when the image is malformed or the file cannot be written.

@@ -40,6 +40,7 @@ class SdlBackend : public Backend {
         return false;
       }
     }
+    set_icon(c);
     start_ = SDL_GetPerformanceCounter();
     return true;
   }
@@ -74,6 +75,16 @@ class SdlBackend : public Backend {
 
  private:
   SDL_Window* win() const { return gl_.window ? gl_.window : window_; }
+  void set_icon(const BackendConfig& c) {
+    const int n = c.icon_size;
+    if (n <= 0 || c.icon_rgba.size() != size_t(n) * size_t(n) * 4) return;
+    // SDL only reads the pixels while it copies them into the window's icon.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(c.icon_rgba.data()), n, n, 32,
+                                                        n * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(win(), s);
+    SDL_FreeSurface(s);
+  }
   bool sdl_up_ = false;
   SdlGlWindow gl_;
   SDL_Window* window_ = nullptr;  // a window without GL (want_gl = false)
