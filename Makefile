@@ -1,11 +1,12 @@
 # The front door. `make play` builds and starts the game; `make test` builds and runs every test.
-# Both install missing Debian packages first (as root or with sudo).
+# Both install missing Debian packages first (as root or with sudo). `make package` builds the Debian package,
+# `make screenshots` renders the README's pictures.
 BUILD_DIR ?= build/default
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 GAME := $(BUILD_DIR)/src/app/quillane
 
-.PHONY: all deps configure build play test demo clean format
+.PHONY: all deps configure build play test demo package screenshots clean format
 
 all: build
 
@@ -33,6 +34,13 @@ demo: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+
+package: build
+	cmake --build $(BUILD_DIR) --target package
+	@ls $(BUILD_DIR)/quillane_*.deb
+
+screenshots: build
+	scripts/make-screenshots.sh $(GAME) docs/screenshots
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -9,6 +9,8 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libgl-dev libegl1-mesa-dev libgl1-mesa-dri libglx-mesa0
+  # the Debian package and its checks, the window test, the README's screenshots
+  dpkg-dev desktop-file-utils appstream xvfb xdotool imagemagick optipng
 )
 
 missing=()
