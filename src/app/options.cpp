@@ -93,7 +93,9 @@ const std::vector<AppOption>& app_options() {
        }},
       {"--scene", "N", "the first scene to load (default 0)",
        [](CommandLine& c, const std::string& v) { return whole(v, "--scene", c.options.first_scene); }},
-      {"--data", "DIR", "the folder that holds scenes/ (default: where the game was built from)",
+      {"--data", "DIR",
+       "the folder that holds scenes/ (default: looked for beside the game, then where it was installed or "
+       "built)",
        [](CommandLine& c, const std::string& v) { return file(c.options.data_dir, v); }},
       {"--check-scenes", nullptr, "load and check every scene and template file, then exit",
        [](CommandLine& c, const std::string&) { return c.options.check_scenes = true, std::string(); }},
