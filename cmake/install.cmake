@@ -55,9 +55,10 @@ set(CPACK_PACKAGE_NAME quillane)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "${QUILLANE_DEVELOPER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${QUILLANE_SUMMARY}")
-set(CPACK_PACKAGE_DESCRIPTION "A 3D endless runner made for playing upright, as on a phone. A ball rolls down \
-an endless road, faster and faster: drag to steer it between the obstacles, hit a jump pad to fly over a wall \
-and pick up diamonds to buy new balls in the shop.")
+set(CPACK_PACKAGE_DESCRIPTION "A 3D endless runner made for playing upright, as on a phone.
+A ball rolls down an endless road, faster and faster: drag to steer it
+between the obstacles, hit a jump pad to fly over a wall and pick up
+diamonds to buy new balls in the shop.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -65,6 +66,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUILLANE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLANE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# SDL loads OpenGL when it opens the window, so the binary's own list of libraries does not show it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
 # Mesa's drivers draw the game where the machine has no GPU driver of its own.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

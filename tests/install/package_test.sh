@@ -21,7 +21,7 @@ deb=${debs[0]}
 
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libsdl2-2.0-0 libopenal1 libsqlite3-0; do
+for lib in libc6 libsdl2-2.0-0 libopenal1 libsqlite3-0 libgl1; do
   [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib (were the dependencies read off the binary?): $depends"
 done
 
