@@ -59,11 +59,9 @@ std::optional<fs::path> find_data_dir(const DataPlaces& places, std::string& err
   }
   std::vector<fs::path> tried;
   if (!places.exe.empty()) {
+    tried.push_back((places.exe.parent_path() / ".." / "share" / "quillane").lexically_normal());
     // A binary still in its build tree reads the scenes it was built with, never an older installed copy.
-    if (!places.build_dir.empty() && inside(places.exe, places.build_dir))
-      tried.push_back(places.source_dir);
-    else
-      tried.push_back((places.exe.parent_path() / ".." / "share" / "quillane").lexically_normal());
+    if (!places.build_dir.empty() && inside(places.exe, places.build_dir)) tried.push_back(places.source_dir);
   }
   tried.push_back(places.install_dir);
   tried.push_back(places.source_dir);

@@ -21,8 +21,8 @@ struct DataPlaces {
 // The places of this program: the build's own paths and the binary this process runs.
 DataPlaces program_data_places(const std::string& option);
 
-// In order: --data, $QUILLANE_DATA, beside the binary (../share/quillane; for a binary still in its build
-// tree, the source tree), the install prefix, the source tree. A folder counts when it holds
+// In order: --data, $QUILLANE_DATA, beside the binary (../share/quillane), the source tree for a binary still
+// in its build tree, the install prefix, the source tree. A folder counts when it holds
 // scenes/game_settings.json. A folder named by --data or $QUILLANE_DATA that does not is an error (the player
 // asked for it), never silently passed over. Returns nullopt with `error` naming every place tried.
 std::optional<std::filesystem::path> find_data_dir(const DataPlaces& places, std::string& error);

@@ -21,7 +21,8 @@ class DataDirTest : public ::testing::Test {
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("quillane-data-" + std::to_string(::getpid()));
     fs::remove_all(root_);
-    for (const char* d : {"usr/bin", "build/src/app", "moved"}) fs::create_directories(root_ / d);
+    for (const char* d : {"usr/bin", "build/src/app", "build/stage/usr/bin", "moved"})
+      fs::create_directories(root_ / d);
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -51,8 +52,12 @@ TEST_F(DataDirTest, FollowsTheOrderOfPlaces) {
   EXPECT_EQ(find_data_dir(places("usr/bin/quillane"), error), root_ / "usr/share/quillane");
   // A binary moved away from its data falls back on the prefix.
   EXPECT_EQ(find_data_dir(places("moved/quillane"), error), root_ / "prefix/share/quillane");
-  // A binary still in its build tree reads its own source tree, never an older install.
+  // A binary still in its build tree reads its own source tree, never an older install...
   EXPECT_EQ(find_data_dir(places("build/src/app/quillane"), error), root_ / "source");
+  // ...unless it is an install laid out inside the build tree (the package's staging folder).
+  data("build/stage/usr/share/quillane");
+  EXPECT_EQ(find_data_dir(places("build/stage/usr/bin/quillane"), error),
+            root_ / "build/stage/usr/share/quillane");
   // With no prefix install the source tree serves.
   fs::remove_all(root_ / "prefix");
   EXPECT_EQ(find_data_dir(places("moved/quillane"), error), root_ / "source");
