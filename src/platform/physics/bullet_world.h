@@ -99,6 +99,7 @@ struct qe::PhysicsWorld::Impl {
   void set_damping(detail::BodyProxy& b);
   void sweep(detail::BodyProxy& b, const btTransform& from, const btTransform& to);
   void reinsert_all();
+  void refresh_bounds(btCollisionObject& o);
   detail::BodyProxy* find_body(GameObject* o) const;
   void mark_left(detail::Proxy& p);
   void forget_left();

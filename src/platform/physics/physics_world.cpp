@@ -23,6 +23,9 @@ PhysicsWorld::Impl::Impl() {
   // Static colliders are kept asleep so that Bullet does not refresh their bounds every step; the sync
   // refreshes the ones that moved.
   world.setForceUpdateAllAabbs(false);
+  // A collider moved through its Transform is tested for new pairs in the step's own broadphase pass, not at
+  // once when it moves: a hazard that slides every frame is tested once per step, not once per move.
+  broadphase.m_deferedcollide = true;
   world.setGravity(btVector3(0, -9.81f, 0));
 }
 

@@ -230,10 +230,23 @@ void PhysicsWorld::Impl::withdraw_collider(ColliderProxy& p) {
   refresh_watch(p);
 }
 
+// Moves a Bullet object of a collider and refreshes its bounds in the broadphase only when they changed: a
+// sphere that only turns (a spinning diamond) keeps its bounds, and its place in the tree.
+void PhysicsWorld::Impl::refresh_bounds(btCollisionObject& o) {
+  btVector3 mn, mx;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+  const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  mn -= margin;
+  mx += margin;
+  const btBroadphaseProxy* h = o.getBroadphaseHandle();
+  if (h && h->m_aabbMin == mn && h->m_aabbMax == mx) return;
+  world.updateSingleAabb(&o);
+}
+
 void PhysicsWorld::Impl::place_collider(ColliderProxy& p) {
   const btTransform pose = collider_pose(p);
   p.own->setWorldTransform(pose);
-  world.updateSingleAabb(p.own);
+  refresh_bounds(*p.own);
   p.moved_step = step_index;
   if (p.owner) p.local = object_pose(*p.owner->object).inverse() * pose;
 }
@@ -241,15 +254,18 @@ void PhysicsWorld::Impl::place_collider(ColliderProxy& p) {
 // Triggers on a dynamic body move with it as soon as the step has moved the body (not one step later, when
 // the Transform is taken in), so that the ball's pickup zone meets a diamond in the step it reaches it.
 void PhysicsWorld::Impl::follow_bodies() {
+  // Their new pairs are found at once: the events of this step are about to be delivered.
+  broadphase.m_deferedcollide = false;
   for (BodyProxy* b : bodies) {
     if (!b->in_world || b->kinematic || !b->body->isActive()) continue;
     for (ColliderProxy* p : b->attached) {
       if (!p->trigger || !p->in_world) continue;
       p->own->setWorldTransform(b->body->getWorldTransform() * p->local);
-      world.updateSingleAabb(p->own);
+      refresh_bounds(*p->own);
       p->moved_step = step_index;
     }
   }
+  broadphase.m_deferedcollide = true;
 }
 
 void PhysicsWorld::Impl::sync_body(BodyProxy& b) {
