@@ -48,32 +48,39 @@ struct Scan {
   std::vector<Box> deadly, pads, gems;
 };
 
-void scan(qe::GameObject* o, float z_from, float z_to, Scan& s) {
-  if (o->destroyed() || !o->active_in_hierarchy()) return;
-  const float z = o->transform().position().z;
-  const bool near = z > z_from - 40 && z < z_to + 40;  // large templates have their origin at one end
-  if (near) {
-    if (o->compare_tag("Finish")) {
+bool slides(const qe::GameObject* o) {
+  for (const qe::GameObject* a = o; a; a = a->parent())
+    for (auto& c : a->components()) {
+      const std::string& type = c->type().name;
+      if (type == "Cube_Movement" || type == "SmallCube_Movement") return true;
+    }
+  return false;
+}
+
+// What lies between z_from and z_to: the deadly boxes, the pads and the diamonds. Walks the world's live
+// colliders (every part that matters has one) rather than the whole scene.
+void scan(qe::World& w, float z_from, float z_to, Scan& s) {
+  const qe::GameObject* last = nullptr;
+  for (qe::Collider* col : w.components<qe::Collider>()) {
+    qe::GameObject* o = &col->game_object();
+    if (o == last) continue;  // one look per object, whatever its number of colliders
+    last = o;
+    const bool deadly = o->compare_tag("Finish"), pad = o->compare_tag("Jump"),
+               gem = o->compare_tag("Daimond");
+    if (!deadly && !pad && !gem) continue;
+    const float z = o->transform().position().z;
+    if (z < z_from - 40 || z > z_to + 40 || !o->active_in_hierarchy())
+      continue;  // large parts: origin at one end
+    if (deadly) {
       const size_t first = s.deadly.size();
       collect_boxes(o, s.deadly);
-      bool moving = false;
-      for (qe::GameObject* a = o; a && !moving; a = a->parent())
-        for (auto& c : a->components()) {
-          const std::string& type = c->type().name;
-          moving |= type == "Cube_Movement" || type == "SmallCube_Movement";
-        }
-      for (size_t i = first; i < s.deadly.size(); ++i) s.deadly[i].moving = moving;
+      if (s.deadly.size() > first && slides(o))
+        for (size_t i = first; i < s.deadly.size(); ++i) s.deadly[i].moving = true;
     }
-    if (o->compare_tag("Jump")) {
-      const qe::Vec3 p = o->transform().position();
-      s.pads.push_back({p - qe::Vec3(1.2f, 0, 1.5f), p + qe::Vec3(1.2f, 1, 1.5f)});
-    }
-    if (o->compare_tag("Daimond")) {
-      const qe::Vec3 p = o->transform().position();
-      s.gems.push_back({p - qe::Vec3(0.8f), p + qe::Vec3(0.8f)});
-    }
+    const qe::Vec3 p = o->transform().position();
+    if (pad) s.pads.push_back({p - qe::Vec3(1.2f, 0, 1.5f), p + qe::Vec3(1.2f, 1, 1.5f)});
+    if (gem) s.gems.push_back({p - qe::Vec3(0.8f), p + qe::Vec3(0.8f)});
   }
-  for (qe::GameObject* c : o->children()) scan(c, z_from, z_to, s);
 }
 
 }  // namespace
@@ -119,7 +126,7 @@ bool Autoplay::before_frame() {
         if (std::getenv("AUTOPLAY_DEBUG")) {
           const qe::Vec3 p = ball->transform().position();
           Scan s;
-          for (qe::GameObject* r : w.roots()) scan(r, p.z - 5, p.z + 5, s);
+          scan(w, p.z - 5, p.z + 5, s);
           std::fprintf(out_, "crash at (%.2f, %.2f, %.2f) speed %.1f\n", p.x, p.y, p.z, ball->speed);
           for (const Box& b : s.deadly)
             if (b.hi.z > p.z - 3 && b.lo.z < p.z + 3)
@@ -182,7 +189,7 @@ float Autoplay::choose_target_x() {
   const float frame_dz = v / 60.0f;
   const float horizon = frame_dz * kSteps + 4;
   Scan s;
-  for (qe::GameObject* r : app_.world().roots()) scan(r, p.z, p.z + horizon, s);
+  scan(app_.world(), p.z, p.z + horizon, s);
   const bool airborne = p.y > 1.2f;
   auto lane_x = [&](int l) { return -kEdge + float(l) * kLane; };
 
@@ -236,22 +243,66 @@ float Autoplay::choose_target_x() {
   std::vector<float> best(size_t(kSteps) * kLanes, kDead);
   for (int l = 0; l < kLanes; ++l)
     if (!closed[at(kSteps - 1, l)]) best[at(kSteps - 1, l)] = reward[at(kSteps - 1, l)];
-  auto open_between = [&](int k, int a, int b) {
-    for (int l = std::min(a, b); l <= std::max(a, b); ++l)
-      if (closed[at(k, l)]) return false;
-    return true;
-  };
-  for (int k = kSteps - 2; k >= 0; --k)
+  // The open stretches of each line: two lanes are joined within a frame when one open stretch holds both.
+  std::vector<int> stretch(size_t(kSteps) * kLanes, -1);
+  for (int k = 0; k < kSteps; ++k) {
+    int id = -1;
+    bool in = false;
     for (int l = 0; l < kLanes; ++l) {
-      if (closed[at(k, l)]) continue;
-      float b = kDead;
-      for (int n = std::max(0, l - reach); n <= std::min(kLanes - 1, l + reach); ++n) {
-        const float next = best[at(k + 1, n)];
-        if (next <= kDead || !open_between(k + 1, l, n)) continue;
-        b = std::max(b, next - 0.002f * float(std::abs(n - l)) - 0.0005f * std::abs(lane_x(n)));
+      if (closed[at(k, l)]) {
+        in = false;
+        continue;
       }
-      if (b > kDead) best[at(k, l)] = reward[at(k, l)] + b;
+      if (!in) ++id;
+      in = true;
+      stretch[at(k, l)] = id;
     }
+  }
+  auto open_between = [&](int k, int a, int b) {
+    return stretch[at(k, a)] >= 0 && stretch[at(k, a)] == stretch[at(k, b)];
+  };
+  // From line l at frame k the ball may reach any line n of frame k + 1 within `reach` lanes and in l's open
+  // stretch; a move costs a little per lane, and the middle is preferred. The best of those is a sliding
+  // maximum on each side of l: one pass each way per stretch instead of a window per lane.
+  constexpr float kMoveCost = 0.002f;
+  std::vector<float> value(kLanes), left(kLanes), right(kLanes);
+  std::vector<int> window(kLanes);
+  auto sliding_max = [&](int lo, int hi, int dir, const std::vector<float>& key, std::vector<float>& out) {
+    // out[l] = max of key[n] for n between l - dir * reach and l (within lo..hi), walking in direction dir.
+    int head = 0, tail = 0;
+    for (int l = dir > 0 ? lo : hi; dir > 0 ? l <= hi : l >= lo; l += dir) {
+      while (tail > head && key[size_t(window[size_t(tail - 1)])] <= key[size_t(l)]) --tail;
+      window[size_t(tail++)] = l;
+      while (std::abs(window[size_t(head)] - l) > reach) ++head;
+      out[size_t(l)] = key[size_t(window[size_t(head)])];
+    }
+  };
+  std::vector<float> key_left(kLanes), key_right(kLanes);
+  for (int k = kSteps - 2; k >= 0; --k) {
+    for (int n = 0; n < kLanes; ++n) {
+      const float next = best[at(k + 1, n)];
+      value[size_t(n)] = next <= kDead ? kDead : next - 0.0005f * std::abs(lane_x(n));
+      key_left[size_t(n)] = value[size_t(n)] + kMoveCost * float(n);
+      key_right[size_t(n)] = value[size_t(n)] - kMoveCost * float(n);
+    }
+    for (int lo = 0; lo < kLanes;) {
+      if (stretch[at(k + 1, lo)] < 0) {
+        ++lo;
+        continue;
+      }
+      int hi = lo;
+      while (hi + 1 < kLanes && stretch[at(k + 1, hi + 1)] == stretch[at(k + 1, lo)]) ++hi;
+      sliding_max(lo, hi, +1, key_left, left);
+      sliding_max(lo, hi, -1, key_right, right);
+      for (int l = lo; l <= hi; ++l) {
+        if (closed[at(k, l)]) continue;
+        const float b =
+            std::max(left[size_t(l)] - kMoveCost * float(l), right[size_t(l)] + kMoveCost * float(l));
+        if (b > kDead * 0.5f) best[at(k, l)] = reward[at(k, l)] + b;
+      }
+      lo = hi + 1;
+    }
+  }
   const int here = std::clamp(int(std::lround((p.x + kEdge) / kLane)), 0, kLanes - 1);
   float best_value = kDead;
   int choice = here;
