@@ -103,10 +103,11 @@ Result measure(qe::Backend& backend, int n, int frames, int rounds) {
   sun->add_component<qe::Light>();
   place_instances(w, n);
 
-  qe::Texture white(4, 4, std::vector<uint8_t>(64, 255));
+  // Shared, as the game's textures are: the GPU keeps a copy only of a texture something still holds.
+  const auto white = std::make_shared<qe::Texture>(4, 4, std::vector<uint8_t>(64, 255));
   std::vector<uint8_t> glyphs(256 * 256 * 4);
   for (size_t i = 0; i < glyphs.size(); i += 4) glyphs[i] = uint8_t((i / 4) % 251);
-  qe::Texture atlas(256, 256, std::move(glyphs));
+  const auto atlas = std::make_shared<qe::Texture>(256, 256, std::move(glyphs));
 
   // The floor draws the very matrices and colours the renderer draws.
   std::vector<bench::FloorInstance> floor_instances;
@@ -130,7 +131,7 @@ Result measure(qe::Backend& backend, int n, int frames, int rounds) {
       for (int f = 0; f < frames; ++f) {
         const auto t0 = Clock::now();
         backend.poll(w);
-        if (ui) fill_ui(renderer->ui_draw_list(), white, atlas);
+        if (ui) fill_ui(renderer->ui_draw_list(), *white, *atlas);
         w.frame(1.0f / 60.0f);
         qe::gl::Finish();
         if (round) (ui ? with_ui_ms : no_ui_ms).push_back(elapsed(t0));

@@ -149,6 +149,79 @@ TEST_F(Screenshot, ChangedTexturePixelsAreUploadedAgain) {
   expect_near(at(frame(), kW / 2, kH / 2), {255, 0, 0}, "first upload");
   tex->set_pixels(1, 1, {0, 0, 255, 255});
   expect_near(at(frame(), kW / 2, kH / 2), {0, 0, 255}, "after set_pixels");
+  *tex = Texture(1, 1, {0, 255, 0, 255});
+  expect_near(at(frame(), kW / 2, kH / 2), {0, 255, 0}, "after assigning another texture over it");
+}
+
+TEST_F(Screenshot, ACopiedTextureIsDrawnWithItsOwnPixels) {
+  rw->camera(Vec3(0), Color(0, 0, 0, 1));
+  auto red = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});
+  auto blue = std::make_shared<Texture>(*red);
+  blue->set_pixels(1, 1, {0, 0, 255, 255});
+  rw->mesh_object("quad", Vec3(-0.5f, 0, 1), Color(1), "Unlit")
+      ->get_component<MeshRenderer>()
+      ->material()
+      .main_texture = red;
+  rw->mesh_object("quad", Vec3(0.5f, 0, 1), Color(1), "Unlit")
+      ->get_component<MeshRenderer>()
+      ->material()
+      .main_texture = blue;
+  const auto px = frame();
+  expect_near(at(px, kW / 4, kH / 2), {255, 0, 0}, "the original, left");
+  expect_near(at(px, kW * 3 / 4, kH / 2), {0, 0, 255}, "the copy, right");
+  EXPECT_EQ(rw->renderer->stats().gpu_textures, 2u);
+}
+
+TEST_F(Screenshot, ChangedSamplingIsUsedOnTheNextFrame) {
+  rw->camera(Vec3(0), Color(0, 0, 0, 1));
+  // Left texel red, right texel blue, laid twice across the quad: wrapping and clamping differ.
+  const std::vector<uint8_t> pixels{255, 0, 0, 255, 0, 0, 255, 255};
+  auto tex = std::make_shared<Texture>(2, 1, pixels);
+  tex->linear = false;
+  auto* r = rw->mesh_object("quad", Vec3(0, 0, 1), Color(1), "Unlit")->get_component<MeshRenderer>();
+  r->material().main_texture = tex;
+  r->material().texture_scale = Vec2(2, 1);
+  const auto wrapped = frame();
+  tex->repeat = false;
+  const auto changed = frame();
+  auto clamped = std::make_shared<Texture>(2, 1, pixels);
+  clamped->linear = false;
+  clamped->repeat = false;
+  r->material().main_texture = clamped;
+  EXPECT_NE(changed, wrapped);
+  EXPECT_EQ(changed, frame()) << "as a texture made to clamp from the start";
+}
+
+// Objects with a texture and a mesh of their own come and go for a while: each one's GPU copies go with it,
+// while those of a texture something still holds stay and keep drawing.
+TEST_F(Screenshot, GpuCopiesGoWithTheirTexturesAndMeshes) {
+  rw->camera(Vec3(0), Color(0, 0, 0, 1));
+  auto shared = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{0, 255, 0, 255});
+  GameObject* keeper = rw->mesh_object("quad", Vec3(-0.5f, 0, 1), Color(1), "Unlit");
+  keeper->get_component<MeshRenderer>()->material().main_texture = shared;
+  frame();
+  const RenderStats before = rw->renderer->stats();
+  for (int round = 0; round < 30; ++round) {
+    const uint8_t shade = uint8_t(100 + round * 5);
+    GameObject* o = rw->mesh_object("quad", Vec3(0.5f, 0, 1), Color(1), "Unlit");
+    auto* r = o->get_component<MeshRenderer>();
+    r->mesh = std::make_shared<Mesh>(*make_builtin_mesh("quad"));  // a mesh of its own
+    r->material().main_texture = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{0, 0, shade, 255});
+    GameObject* twin = nullptr;  // now and then one shares the keeper's texture and mesh, and goes with it
+    if (round % 3 == 0) {
+      twin = rw->mesh_object("quad", Vec3(0.5f, 0.5f, 1), Color(1), "Unlit");
+      twin->get_component<MeshRenderer>()->material().main_texture = shared;
+    }
+    const auto px = frame();
+    expect_near(at(px, kW * 3 / 4, kH / 2), {0, 0, shade}, "this round's own texture");
+    EXPECT_EQ(rw->renderer->stats().gpu_textures, before.gpu_textures + 1);
+    EXPECT_EQ(rw->renderer->stats().gpu_meshes, before.gpu_meshes + 1);
+    rw->world->destroy(o);
+    if (twin) rw->world->destroy(twin);
+    expect_near(at(frame(), kW / 4, kH / 2), {0, 255, 0}, "the texture still held");
+    ASSERT_EQ(rw->renderer->stats().gpu_textures, before.gpu_textures) << "round " << round;
+    ASSERT_EQ(rw->renderer->stats().gpu_meshes, before.gpu_meshes) << "round " << round;
+  }
 }
 
 }  // namespace

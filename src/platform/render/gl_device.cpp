@@ -1,7 +1,6 @@
 #include "platform/render/gl_device.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -11,11 +10,6 @@
 namespace qe {
 
 namespace {
-std::atomic<uint64_t> g_next_serial{1};
-GlDevice* g_current = nullptr;  // the device that receives texture releases
-std::vector<GLuint>* g_released = nullptr;
-uint64_t g_current_serial = 0;
-
 GLuint compile(GLenum kind, const std::string& src, const char* what) {
   GLuint s = gl::CreateShader(kind);
   const char* text = src.c_str();
@@ -66,7 +60,7 @@ bool upload_mip_chain(const Texture& t) {
 }
 }  // namespace
 
-GlDevice::GlDevice() : serial_(g_next_serial++) {
+GlDevice::GlDevice() {
   gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_fbo_);
   using namespace shader_src;
   mesh_[1][1] =
@@ -126,26 +120,12 @@ GlDevice::GlDevice() : serial_(g_next_serial++) {
   gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
   gl::BindVertexArray(0);
-
-  g_current = this;
-  g_current_serial = serial_;
-  g_released = &released_;
-  texture_gpu_release = &GlDevice::on_texture_released;
 }
 
 GlDevice::~GlDevice() {
-  if (g_current == this) {
-    texture_gpu_release = nullptr;
-    g_current = nullptr;
-    g_released = nullptr;
-    g_current_serial = 0;
-  }
-  for (auto& [key, m] : meshes_) {
-    gl::DeleteVertexArrays(1, &m.vao);
-    gl::DeleteBuffers(1, &m.vbo);
-    gl::DeleteBuffers(1, &m.ibo);
-  }
-  for (auto& [id, alive] : textures_) gl::DeleteTextures(1, &id);
+  for (auto& [id, m] : meshes_) queue_release(m);
+  for (auto& [id, t] : textures_) release_.textures.push_back(t.name);
+  delete_released();
   gl::DeleteTextures(1, &white_);
   gl::DeleteSamplers(4, &ui_samplers_[0][0]);
   GLuint buffers[] = {instance_vbo_, trail_vbo_, ui_vbo_, ui_ibo_};
@@ -157,16 +137,41 @@ GlDevice::~GlDevice() {
     if (p->id) gl::DeleteProgram(p->id);
 }
 
-void GlDevice::on_texture_released(uint64_t owner, uint32_t id) {
-  if (g_released && owner == g_current_serial) g_released->push_back(id);
+void GlDevice::release_unused() {
+  // Nothing of this frame is drawn after this point, and a weak reference expires once, for good: an expired
+  // entry is never looked up again.
+  for (auto it = meshes_.begin(); it != meshes_.end();)
+    if (it->second.source.expired()) {
+      queue_release(it->second);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  for (auto it = textures_.begin(); it != textures_.end();)
+    if (it->second.source.expired()) {
+      release_.textures.push_back(it->second.name);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  delete_released();
 }
 
-void GlDevice::free_released_textures() {
-  for (GLuint id : released_) {
-    gl::DeleteTextures(1, &id);
-    textures_.erase(id);
-  }
-  released_.clear();
+void GlDevice::queue_release(const GpuMesh& g) {
+  release_.vertex_arrays.push_back(g.vao);
+  release_.buffers.push_back(g.vbo);
+  release_.buffers.push_back(g.ibo);
+}
+
+void GlDevice::delete_released() {
+  if (!release_.vertex_arrays.empty())
+    gl::DeleteVertexArrays(GLsizei(release_.vertex_arrays.size()), release_.vertex_arrays.data());
+  if (!release_.buffers.empty()) gl::DeleteBuffers(GLsizei(release_.buffers.size()), release_.buffers.data());
+  if (!release_.textures.empty())
+    gl::DeleteTextures(GLsizei(release_.textures.size()), release_.textures.data());
+  release_.vertex_arrays.clear();
+  release_.buffers.clear();
+  release_.textures.clear();
 }
 
 GlDevice::Program GlDevice::build_program(const char* name, const char* vs, const char* fs,
@@ -206,13 +211,23 @@ GlDevice::Program GlDevice::build_program(const char* name, const char* vs, cons
 }
 
 const GlDevice::GpuMesh& GlDevice::gpu_mesh(const Mesh& m) {
-  auto it = meshes_.find(m.id());
-  if (it != meshes_.end()) return it->second;
-  GpuMesh g;
+  auto [it, fresh] = meshes_.try_emplace(m.id());
+  GpuMesh& g = it->second;
+  if (fresh) {
+    gl::GenVertexArrays(1, &g.vao);
+    gl::GenBuffers(1, &g.vbo);
+    gl::GenBuffers(1, &g.ibo);
+    g.source = m.weak_from_this();
+  } else if (g.version == m.version()) {
+    return g;
+  }
+  upload(m, g);  // a changed mesh keeps its buffers: the new data replaces the old storage
+  return g;
+}
+
+void GlDevice::upload(const Mesh& m, GpuMesh& g) {
+  g.version = m.version();
   g.index_count = GLsizei(m.indices().size());
-  gl::GenVertexArrays(1, &g.vao);
-  gl::GenBuffers(1, &g.vbo);
-  gl::GenBuffers(1, &g.ibo);
   gl::BindVertexArray(g.vao);
   gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
   gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices().size() * sizeof(MeshVertex)), m.vertices().data(),
@@ -233,46 +248,60 @@ const GlDevice::GpuMesh& GlDevice::gpu_mesh(const Mesh& m) {
     gl::VertexAttribDivisor(a, 1);
   }
   gl::BindVertexArray(0);
-  return meshes_.emplace(m.id(), g).first->second;
+}
+
+const GlDevice::GpuTexture* GlDevice::gpu_copy(const Texture* t) {
+  if (!t || t->width() <= 0 || t->height() <= 0 ||
+      t->rgba().size() < size_t(t->width()) * size_t(t->height()) * 4)
+    return nullptr;
+  auto [it, fresh] = textures_.try_emplace(t->id());
+  GpuTexture& g = it->second;
+  if (fresh) {
+    gl::GenTextures(1, &g.name);
+    g.source = t->weak_from_this();
+  } else if (g.version == t->version() && g.repeat == t->repeat && g.linear == t->linear &&
+             g.mipmaps == t->mipmaps) {
+    return &g;
+  }
+  upload(*t, g);  // a changed texture keeps its GL name: the new level 0 replaces the old storage
+  return &g;
+}
+
+void GlDevice::upload(const Texture& t, GpuTexture& g) {
+  // On a unit of its own, so that an upload between two draws leaves the texture the draws bound in place.
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, g.name);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t.rgba().data());
+  const bool mipmaps_here = t.mipmaps && upload_mip_chain(t);
+  const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.linear ? GL_LINEAR : GL_NEAREST);
+  GLint min = t.linear ? GL_LINEAR : GL_NEAREST;
+  if (t.mipmaps) {
+    if (!mipmaps_here) gl::GenerateMipmap(GL_TEXTURE_2D);
+    min = t.linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+  }
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  gl::ActiveTexture(GL_TEXTURE0);
+  g.version = t.version();
+  g.repeat = t.repeat;
+  g.linear = t.linear;
+  g.mipmaps = t.mipmaps;
+  g.white = std::all_of(t.rgba().begin(), t.rgba().end(), [](uint8_t v) { return v == 255; });
 }
 
 GLuint GlDevice::gpu_texture(const Texture* t) {
-  if (!t || t->width() <= 0 || t->height() <= 0 ||
-      t->rgba().size() < size_t(t->width()) * size_t(t->height()) * 4)
-    return white_;
-  const bool fresh = t->gpu_id == 0 || t->gpu_owner != serial_;
-  if (!fresh && t->gpu_version == t->version()) return t->gpu_id;
-  if (fresh) {
-    GLuint id = 0;
-    gl::GenTextures(1, &id);
-    t->gpu_id = id;
-    t->gpu_owner = serial_;
-    textures_[id] = true;
-  }
-  gl::BindTexture(GL_TEXTURE_2D, t->gpu_id);
-  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t->rgba().data());
-  const bool mipmaps_here = t->mipmaps && upload_mip_chain(*t);
-  const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->linear ? GL_LINEAR : GL_NEAREST);
-  GLint min = t->linear ? GL_LINEAR : GL_NEAREST;
-  if (t->mipmaps) {
-    if (!mipmaps_here) gl::GenerateMipmap(GL_TEXTURE_2D);
-    min = t->linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
-  }
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-  t->gpu_version = t->version();
-  t->gpu_white = std::all_of(t->rgba().begin(), t->rgba().end(), [](uint8_t v) { return v == 255; });
-  return t->gpu_id;
+  const GpuTexture* g = gpu_copy(t);
+  return g ? g->name : white_;
 }
 
 GLuint GlDevice::plain_or_texture(const Texture* t) {
-  const GLuint id = gpu_texture(t);
+  const GpuTexture* g = gpu_copy(t);
   // Texel times colour is the colour where every texel is 1: the UI's white sprite costs no fetch per pixel.
-  return id != white_ && t->gpu_white ? white_ : id;
+  return g && !g->white ? g->name : white_;
 }
 
 void GlDevice::set_scene_uniforms(const Program& p, const SceneParams& s) {
@@ -385,7 +414,6 @@ void GlDevice::draw_ui(const FramePlan& plan) {
 }
 
 void GlDevice::draw(const FramePlan& plan) {
-  free_released_textures();
   last_width_ = plan.width;
   last_height_ = plan.height;
   gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target_fbo_));
@@ -420,6 +448,7 @@ void GlDevice::draw(const FramePlan& plan) {
   }
   draw_ui(plan);
   gl::BindVertexArray(0);
+  release_unused();
 }
 
 bool GlDevice::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -1,7 +1,13 @@
 #pragma once
 // The GL side of the renderer: programs, GPU copies of meshes and textures, the streaming buffers, and the
-// submission of a FramePlan. Needs a current context with the gl:: table loaded.
+// submission of a FramePlan. Needs a current context with the gl:: table loaded, and is used only on the
+// thread that owns it.
+//
+// Meshes and textures stay plain CPU data. The device keeps the map from their ids to GL objects, uploads on
+// first draw and again when the version moves on, and holds a weak reference to each: after drawing, the GL
+// objects of every mesh and texture whose last shared_ptr has gone (on whatever thread) are deleted.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +28,9 @@ class GlDevice {
   void draw(const FramePlan& plan);
   // The last drawn frame, RGBA, row 0 on top.
   bool read_pixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  // GPU copies held right now (the white texture and the streaming buffers not counted).
+  size_t live_textures() const { return textures_.size(); }
+  size_t live_meshes() const { return meshes_.size(); }
 
  private:
   struct Program {
@@ -33,21 +42,36 @@ class GlDevice {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
+    uint64_t version = 0;
+    std::weak_ptr<const Mesh> source;  // expired: free at the end of the frame
+  };
+  struct GpuTexture {
+    GLuint name = 0;
+    uint64_t version = 0;
+    bool repeat = false, linear = false, mipmaps = false;  // as uploaded
+    bool white = false;  // every texel is opaque white (drawn as no texture)
+    std::weak_ptr<const Texture> source;
   };
   Program build_program(const char* name, const char* vs, const char* fs, const char* defines);
   const GpuMesh& gpu_mesh(const Mesh& m);
+  void upload(const Mesh& m, GpuMesh& g);
+  // white_ for no texture or one with no pixels.
   GLuint gpu_texture(const Texture* t);
-  // white_ for no texture and for a texture that is opaque white all over (the shader then skips the fetch).
+  // white_ also for a texture that is opaque white all over (the shader then skips the fetch).
   GLuint plain_or_texture(const Texture* t);
+  // The texture's GPU copy, uploaded or refreshed as needed; null for no texture or one with no pixels.
+  const GpuTexture* gpu_copy(const Texture* t);
+  static void upload(const Texture& t, GpuTexture& g);
   void set_scene_uniforms(const Program& p, const SceneParams& s);
   void draw_meshes(const std::vector<MeshBatch>& batches, const SceneParams& s);
   void draw_trails(const FramePlan& plan);
   void draw_ui(const FramePlan& plan);
-  void free_released_textures();
-  static void on_texture_released(uint64_t owner, uint32_t id);
+  // After drawing: frees the GPU copies whose mesh or texture is gone.
+  void release_unused();
+  void queue_release(const GpuMesh& g);
+  void delete_released();
 
   bool ok_ = false;
-  uint64_t serial_;
   GLint target_fbo_ = 0;
   int last_width_ = 0, last_height_ = 0;
   // Meshes: [lit][textured]. UI: plain colour, texture x colour, glyph coverage x colour.
@@ -60,9 +84,11 @@ class GlDevice {
   GLuint trail_vao_ = 0, trail_vbo_ = 0;
   GLuint ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
   size_t ui_index_quads_ = 0;
-  std::unordered_map<uint64_t, GpuMesh> meshes_;
-  std::unordered_map<GLuint, bool> textures_;  // every texture name this device made
-  std::vector<GLuint> released_;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;       // by Mesh::id()
+  std::unordered_map<uint64_t, GpuTexture> textures_;  // by Texture::id()
+  struct ReleaseQueue {                                // GL names to delete together, after drawing
+    std::vector<GLuint> vertex_arrays, buffers, textures;
+  } release_;
 };
 
 }  // namespace qe

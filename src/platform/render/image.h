@@ -7,36 +7,17 @@
 #include <vector>
 
 #include "platform/core/types.h"
+#include "platform/render/resource_stamp.h"
 
 namespace qe {
 
-// Set by the renderer: frees the GPU copy of a texture that is destroyed (owner: the renderer that uploaded
-// it).
-inline void (*texture_gpu_release)(uint64_t owner, uint32_t gpu_id) = nullptr;
-
-class Texture {
+// Plain CPU data with a stable id and a version (see resource_stamp.h); the GL device keeps the GPU copy,
+// keyed by the id, and frees it once the last shared_ptr to the texture is gone (a texture drawn without one
+// is uploaded for that frame only).
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {})
       : width_(width), height_(height), rgba_(std::move(rgba)), name_(std::move(name)) {}
-  // A copy has the pixels but no GPU copy of its own yet.
-  Texture(const Texture& o)
-      : repeat(o.repeat),
-        linear(o.linear),
-        mipmaps(o.mipmaps),
-        width_(o.width_),
-        height_(o.height_),
-        rgba_(o.rgba_),
-        name_(o.name_) {}
-  Texture& operator=(const Texture& o) {
-    if (this != &o) {
-      release_gpu();
-      repeat = o.repeat, linear = o.linear, mipmaps = o.mipmaps;
-      width_ = o.width_, height_ = o.height_, rgba_ = o.rgba_, name_ = o.name_;
-      ++version_;
-    }
-    return *this;
-  }
-  ~Texture() { release_gpu(); }
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint8_t>& rgba() const { return rgba_; }  // row 0 is the top row
@@ -46,27 +27,20 @@ class Texture {
     width_ = width;
     height_ = height;
     rgba_ = std::move(rgba);
-    ++version_;
+    stamp_.changed();
   }
-  uint64_t version() const { return version_; }
+  uint64_t id() const { return stamp_.id(); }
+  uint64_t version() const { return stamp_.version(); }
+  // Sampling; read at each draw (a change takes effect on the next frame).
   bool repeat = true;  // wrap mode
   bool linear = true;  // filtering
   bool mipmaps = true;
-  // The renderer's GPU-side handle (0: not uploaded yet). Owned by the renderer.
-  mutable uint32_t gpu_id = 0;
-  mutable uint64_t gpu_version = 0;
-  mutable uint64_t gpu_owner = 0;  // which renderer made gpu_id (a later renderer uploads again)
-  mutable bool gpu_white = false;  // as of gpu_version: every texel is opaque white (drawn as no texture)
 
  private:
-  void release_gpu() {
-    if (gpu_id && texture_gpu_release) texture_gpu_release(gpu_owner, gpu_id);
-    gpu_id = 0;
-  }
   int width_, height_;
   std::vector<uint8_t> rgba_;
   std::string name_;
-  uint64_t version_ = 1;
+  ResourceStamp stamp_;
 };
 
 // A rectangle of a texture, in pixels of the texture (origin top left), with an optional nine-slice border.

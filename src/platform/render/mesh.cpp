@@ -1,22 +1,14 @@
 #include "platform/render/mesh.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
 
 namespace qe {
 
-namespace {
-std::atomic<uint64_t> g_next_mesh_id{1};
-}
-
 Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
-    : name_(std::move(name)),
-      vertices_(std::move(vertices)),
-      indices_(std::move(indices)),
-      id_(g_next_mesh_id++) {
+    : name_(std::move(name)), vertices_(std::move(vertices)), indices_(std::move(indices)) {
   for (const MeshVertex& v : vertices_) radius_ = std::max(radius_, glm::length(v.position));
 }
 

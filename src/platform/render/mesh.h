@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/types.h"
+#include "platform/render/resource_stamp.h"
 
 namespace qe {
 
@@ -23,7 +24,9 @@ struct MeshVertex {
   Vec2 uv;
 };
 
-class Mesh {
+// Plain CPU data, as textures are: the GL device keeps the GPU copy, keyed by id(), and frees it once the
+// last shared_ptr to the mesh is gone.
+class Mesh : public std::enable_shared_from_this<Mesh> {
  public:
   Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices);
   const std::string& name() const { return name_; }
@@ -32,15 +35,17 @@ class Mesh {
   size_t triangle_count() const { return indices_.size() / 3; }
   // Radius of the sphere around the origin that holds every vertex: the renderer's visibility test.
   float bounding_radius() const { return radius_; }
-  // Unique for the life of the program (never reused): the renderer's key for the GPU copy.
-  uint64_t id() const { return id_; }
+  // Unique for the life of the program (never reused): the GL device's key for the GPU copy.
+  uint64_t id() const { return stamp_.id(); }
+  // Moves on when a mesh is assigned over this one: the GPU copy is made again.
+  uint64_t version() const { return stamp_.version(); }
 
  private:
   std::string name_;
   std::vector<MeshVertex> vertices_;
   std::vector<uint32_t> indices_;
   float radius_ = 0;
-  uint64_t id_;
+  ResourceStamp stamp_;
 };
 
 // The built-in shapes by name (see above); null for an unknown name.

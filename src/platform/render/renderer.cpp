@@ -46,6 +46,8 @@ void Renderer::render() {
   plan_->count(stats_);
   stats_.frames = frames;
   stats_.live_materials = Material::live_count();
+  stats_.gpu_textures = device_->live_textures();
+  stats_.gpu_meshes = device_->live_meshes();
   ui_.clear();
 }
 
@@ -69,7 +71,9 @@ void Renderer::dump(Json& state) {
                      {"triangles", stats_.triangles},
                      {"ui_quads", stats_.ui_quads},
                      {"trails", stats_.trails},
-                     {"materials", stats_.live_materials}};
+                     {"materials", stats_.live_materials},
+                     {"gpu_textures", stats_.gpu_textures},
+                     {"gpu_meshes", stats_.gpu_meshes}};
 }
 
 bool Renderer::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -25,6 +25,8 @@ struct RenderStats {
   int ui_quads = 0;
   int trails = 0;  // trails with at least one segment
   size_t live_materials = 0;
+  // GPU copies the GL device holds after the frame (0 without GL): flat while textured objects come and go.
+  size_t gpu_textures = 0, gpu_meshes = 0;
   uint64_t frames = 0;  // frames rendered so far
 };
 
