@@ -122,6 +122,10 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   }
   for (const std::string& s : options_.settings) w.settings().set_from_text(s);
   w.set_os(backend_->make_os());
+  w.os().set_log([&w](const std::string& line) { w.log().write(line); });
+  w.os().set_store_web_host(w.settings().text("store.web_host"));
+  // The app has the player's focus when it starts; the backends report every later change.
+  w.input().focus_changed(true);
   const glm::ivec2 size = backend_->drawable_size();
   w.input().set_screen_size(size.x > 0 ? size.x : options_.width, size.y > 0 ? size.y : options_.height);
 

@@ -10,14 +10,15 @@
 #include "platform/physics/collider.h"
 #include "platform/prefs/pref_store.h"
 #include "run/move_ment.h"
+#include "run/steering.h"
 #include "run/ui_manager.h"
 
 namespace quillane {
 namespace {
 
 constexpr float kBallRadius = 0.5f;
-constexpr float kPixelsToUnits = 0.045f;  // the ball's steering rate
-constexpr float kMaxDragPixels = 40;      // per frame: a quick human flick
+constexpr float kPixelsToUnits = 0.045f;  // the ball's steering rate per reference pixel
+constexpr float kMaxDragPixels = 40;      // reference pixels per frame: a quick human flick
 constexpr const char* kPlayButton = "Canvas/StartPanal/Play";
 constexpr const char* kRestartButton = "Canvas/GameOver/Card/Restart";
 
@@ -349,9 +350,11 @@ void Autoplay::steer_toward(float target_x) {
     return;
   }
   const float x = MoveMent::Instance->transform().position().x;
-  float dx = (target_x - x) / kPixelsToUnits;
+  // Units to reference pixels at the player's sensitivity, then to this screen's pixels.
+  float dx =
+      std::clamp((target_x - x) / (kPixelsToUnits * steering::factor()), -kMaxDragPixels, kMaxDragPixels);
+  dx /= steering::reference_pixels(1.0f);
   if (std::abs(dx) < 1.0f) return;
-  dx = std::clamp(dx, -kMaxDragPixels, kMaxDragPixels);
   finger_.x += std::round(dx);
   in.finger_move(0, finger_);
 }

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/scene/world.h"
 #include "run/ui_manager.h"
+#include "services/store_links.h"
 
 namespace quillane {
 
@@ -19,7 +20,8 @@ void Camara_Movement::start() {
 
 void Camara_Movement::update() {
   qe::Transform& t = transform();
-  if (UI_Manager::GameStarting) {
+  // While the game stands still (paused) the height holds too.
+  if (UI_Manager::GameStarting && !qe::time().held()) {
     qe::Vec3 lp = t.local_position();
     const float k = std::clamp(qe::time().smooth_delta() * 0.4f, 0.0f, 1.0f);
     lp.y = lp.y + (7.5f - lp.y) * k;
@@ -38,8 +40,29 @@ void Camara_Movement::late_update() {
   t.set_position(qe::Vec3(PlayerTransform->transform().position().x, p.y, p.z));
 }
 
+void Camara_Movement::OpenPromoLink1() {
+  links::open(links::promo(1));
+}
+void Camara_Movement::OpenPromoLink2() {
+  links::open(links::promo(2));
+}
+void Camara_Movement::OpenPromoLink3() {
+  links::open(links::promo(3));
+}
+void Camara_Movement::OpenPromoLink4() {
+  links::open(links::promo(4));
+}
+void Camara_Movement::OpenPromoLink5() {
+  links::open(links::promo(5));
+}
+
 void Camara_Movement::describe(qe::TypeBuilder<Camara_Movement>& t) {
   t.field("PlayerTransform", &Camara_Movement::PlayerTransform);
+  t.op("OpenPromoLink1", &Camara_Movement::OpenPromoLink1);
+  t.op("OpenPromoLink2", &Camara_Movement::OpenPromoLink2);
+  t.op("OpenPromoLink3", &Camara_Movement::OpenPromoLink3);
+  t.op("OpenPromoLink4", &Camara_Movement::OpenPromoLink4);
+  t.op("OpenPromoLink5", &Camara_Movement::OpenPromoLink5);
 }
 
 }  // namespace quillane

@@ -1,6 +1,6 @@
 #pragma once
 // The game camera: 20 units behind the ball, level with it across the road, easing down to its running
-// height.
+// height. It also carries the buttons that open the store pages of the maker's other apps and of the game.
 #include "platform/scene/component.h"
 #include "platform/ui/animation.h"
 
@@ -14,6 +14,12 @@ class Camara_Movement : public qe::Component {
   void start() override;
   void update() override;
   void late_update() override;
+
+  void OpenPromoLink1();
+  void OpenPromoLink2();
+  void OpenPromoLink3();
+  void OpenPromoLink4();
+  void OpenPromoLink5();  // the game's own page
 
  private:
   qe::Ref<qe::Animation> animation;

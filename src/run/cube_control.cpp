@@ -7,6 +7,7 @@
 #include "economy/profile.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/world.h"
+#include "run/steering.h"
 #include "run/ui_manager.h"
 
 namespace quillane {
@@ -14,6 +15,7 @@ namespace quillane {
 void Cube_Control::start() {
   renderer = get_component<qe::MeshRenderer>();
   speedModifer = 0.045f;
+  sensitivity = steering::factor();
 }
 
 void Cube_Control::update() {
@@ -24,10 +26,13 @@ void Cube_Control::update() {
     const bool chosen = qe::prefs().get_int("Avartar", 0) != 0 && Profile::Position == 1;
     m->main_texture = chosen ? Profile::BallTexture : texture;
   }
-  if (!UI_Manager::GameStarting || qe::input().touch_count() == 0) return;
+  // A paused game does not steer.
+  if (!UI_Manager::GameStarting || qe::time().held() || qe::input().touch_count() == 0) return;
   touch = qe::input().touch(0);
   if (touch.phase != qe::TouchPhase::Moved) return;
-  const float dx = touch.delta.x;
+  // The drag in reference pixels, scaled by the player's sensitivity: the same finger movement steers the
+  // same on every screen.
+  const float dx = steering::reference_pixels(touch.delta.x) * sensitivity;
   qe::Transform& t = transform();
   const qe::Vec3 p = t.position();
   t.set_position(qe::Vec3(std::clamp(p.x + dx * speedModifer, -kRoadHalfWidth, kRoadHalfWidth), p.y, p.z));

@@ -11,7 +11,8 @@ namespace quillane {
 class Cube_Control : public qe::Component {
  public:
   static void describe(qe::TypeBuilder<Cube_Control>& t);
-  float speedModifer = 0;  // world units of sideways movement per pixel of finger movement
+  float speedModifer = 0;  // world units of sideways movement per reference pixel of finger movement
+  float sensitivity = 1;   // the player's steering sensitivity (the stored choice, read at the start)
   std::shared_ptr<qe::Texture> texture;
   std::shared_ptr<qe::Shader> shader;
   qe::Ref<qe::MeshRenderer> renderer;

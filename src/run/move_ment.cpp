@@ -39,7 +39,8 @@ void MoveMent::start() {
 }
 
 void MoveMent::update() {
-  if (!UI_Manager::GameStarting) return;
+  // The ramp counts frames: a paused game's frames do not count.
+  if (!UI_Manager::GameStarting || qe::time().held()) return;
   if (speed <= 109) {
     speed += 0.2f;
     qe::log("speed" + float_text(speed));

@@ -4,7 +4,10 @@
 #include "run/followers.h"
 #include "run/game_stop.h"
 #include "run/move_ment.h"
+#include "run/run_countdown.h"
+#include "run/run_pause.h"
 #include "run/scor_manager.h"
+#include "run/steering.h"
 #include "run/ui_manager.h"
 
 namespace quillane {
@@ -20,6 +23,9 @@ void register_run_types(qe::Registry& r) {
   r.add<Scor_Manager>("Scor_Manager");
   r.add<Game_Stop>("Game_Stop");
   r.add<Restart>("Restart");
+  r.add<SteeringSetting>("SteeringSetting");
+  r.add<RunCountdown>("RunCountdown");
+  r.add<RunPause>("RunPause");
 }
 
 }  // namespace quillane

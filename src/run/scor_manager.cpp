@@ -58,12 +58,11 @@ void Scor_Manager::Game_Setting() {
 }
 
 void Scor_Manager::GameRate() {
-  world().os().open_url(std::string("market://details?id=") + links::kGamePackageId);
+  links::open(links::game_rate());
 }
 
 void Scor_Manager::MoreGame() {
-  world().os().open_url(std::string(links::kStoreWeb) + "/store/apps/dev?id=" + links::kDeveloperNumber +
-                        "&hl=en");
+  links::open(links::developer_by_number());
 }
 
 void Scor_Manager::describe(qe::TypeBuilder<Scor_Manager>& t) {

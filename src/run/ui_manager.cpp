@@ -81,7 +81,7 @@ void UI_Manager::Setting() {
 }
 
 void UI_Manager::GameRate() {
-  world().os().open_url(std::string("market://details?id=") + links::kGamePackageId);
+  links::open(links::game_rate());
 }
 
 qe::Routine UI_Manager::OprationAsyc() {

@@ -180,6 +180,7 @@ TEST_F(RunTest, DraggingSteersWithinTheRoad) {
   };
   for (const DragCase& c : cases) {
     boot();
+    w().input().set_screen_size(1080, 1920);  // a 1080-wide phone: a screen pixel is a reference pixel
     start_run();
     MoveMent* ball = MoveMent::Instance.get();
     qe::Input& in = w().input();
@@ -199,6 +200,7 @@ TEST_F(RunTest, DraggingSteersWithinTheRoad) {
 
 TEST_F(RunTest, SecondFingerAndDragsBeforePlayDoNotSteer) {
   boot();
+  w().input().set_screen_size(1080, 1920);
   seconds(1.1);
   MoveMent* ball = MoveMent::Instance.get();
   qe::Input& in = w().input();

@@ -9,6 +9,7 @@ void register_ui_types(Registry& r) {
   r.add<Image>("Image");
   r.add<Button>("Button");
   r.add<ScrollList>("ScrollList");
+  r.add<Slider>("Slider");
   r.add<CanvasGroup>("CanvasGroup");
   r.add<Animation>("Animation");
   r.add<Animator>("Animator");

@@ -9,13 +9,14 @@
 #include "platform/ui/default_sprites.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_list.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 
 namespace qe {
 
-// Canvas, RectTransform, Text, Image, Button, ScrollList, CanvasGroup, Animation, Animator.
+// Canvas, RectTransform, Text, Image, Button, ScrollList, Slider, CanvasGroup, Animation, Animator.
 void register_ui_types(Registry& registry);
 
 }  // namespace qe

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_list.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_image.h"
 
 namespace qe {
@@ -30,6 +31,7 @@ float z_angle(const Quat& q) {
 bool takes_touches(const GameObject& o) {
   if (auto* b = o.get_component<Button>(); b && b->enabled()) return true;
   if (auto* l = o.get_component<ScrollList>(); l && l->enabled()) return true;
+  if (auto* s = o.get_component<Slider>(); s && s->enabled() && s->interactable) return true;
   if (auto* i = o.get_component<Image>(); i && i->enabled() && i->raycast_target) return true;
   return false;
 }

@@ -1,9 +1,11 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_list.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_draw.h"
 
@@ -68,6 +70,7 @@ void UiSystem::forget_lost_fingers(const std::vector<Touch>& touches) {
       continue;
     }
     if (auto* b = it->button.get()) b->pressed_ = false;
+    if (auto* s = it->slider.get()) s->end_drag();
     if (auto* l = it->list.get(); l && it->dragging) l->end_drag();
     it = presses_.erase(it);
   }
@@ -81,12 +84,19 @@ void UiSystem::begin(Touch& t) {
   // From the element under the finger up to its canvas: the nearest interactable button, and a list it is in.
   for (int i = hit; i >= 0 && !list; i = layout_.nodes()[size_t(i)].parent) {
     GameObject* o = layout_.nodes()[size_t(i)].object;
+    if (auto* s = o->get_component<Slider>(); !button && s && s->enabled() && s->interactable) {
+      // A slider's handle and track are its own: the finger drags the value from the first touch.
+      t.captured_by_ui = true;
+      presses_.push_back({t.finger_id, {}, {}, t.position, false, Ref<Slider>(s)});
+      s->drag_to(across(*s, t.position));
+      return;
+    }
     if (auto* b = o->get_component<Button>(); !button && b && b->enabled() && b->interactable) button = b;
     if (auto* l = o->get_component<ScrollList>(); l && l->enabled()) list = l;
   }
   if (!button && !list) return;
   t.captured_by_ui = true;
-  Press p{t.finger_id, Ref<Button>(button), Ref<ScrollList>(list), t.position};
+  Press p{t.finger_id, Ref<Button>(button), Ref<ScrollList>(list), t.position, false, {}};
   if (button) {
     button->pressed_ = true;
   } else {
@@ -97,6 +107,10 @@ void UiSystem::begin(Touch& t) {
 }
 
 void UiSystem::hold(Press& p, const Touch& t, float dt) {
+  if (Slider* s = p.slider.get()) {
+    if (s->interactable && s->active_and_enabled()) s->drag_to(across(*s, t.position));
+    return;
+  }
   ScrollList* list = p.list.get();
   Button* button = p.button.get();
   if (list && !p.dragging && glm::length(t.position - p.start) > kDragStart * reference_scale(*list)) {
@@ -117,6 +131,10 @@ void UiSystem::hold(Press& p, const Touch& t, float dt) {
 }
 
 void UiSystem::release(Press& p, const Touch& t, bool ended) {
+  if (Slider* s = p.slider.get()) {
+    s->end_drag();
+    return;
+  }
   if (p.dragging) {
     if (auto* l = p.list.get()) l->end_drag();
     return;
@@ -130,6 +148,14 @@ void UiSystem::release(Press& p, const Touch& t, bool ended) {
 bool UiSystem::inside(const Component& c, Vec2 p) const {
   const UiNode* n = layout_.find(&c.game_object());
   return n && layout_.contains(*n, p);
+}
+
+float UiSystem::across(const Component& c, Vec2 p) const {
+  const UiNode* n = layout_.find(&c.game_object());
+  if (!n || std::abs(glm::determinant(n->to_window)) < 1e-12f) return 0;
+  const float width = n->rect.size().x;
+  if (width <= 0) return 0;
+  return (apply(glm::inverse(n->to_window), p).x - n->rect.min.x) / width;
 }
 
 float UiSystem::reference_scale(const Component& c) const {
@@ -180,15 +206,18 @@ GameObject* UiSystem::element_at(Vec2 p) {
 
 void UiSystem::dump(Json& state) {
   relayout();
-  Json texts = Json::array(), buttons = Json::array();
+  Json texts = Json::array(), buttons = Json::array(), sliders = Json::array();
   for (const UiNode& n : layout_.nodes()) {
     if (!visible_box(n)) continue;  // scrolled out of sight
     if (auto* t = n.object->get_component<Text>(); t && t->enabled() && !t->text.empty())
       texts.push_back({{"path", n.object->path()}, {"text", t->text}});
     if (auto* b = n.object->get_component<Button>(); b && b->enabled())
       buttons.push_back({{"path", n.object->path()}, {"interactable", b->interactable}});
+    if (auto* sl = n.object->get_component<Slider>(); sl && sl->enabled())
+      sliders.push_back({{"path", n.object->path()}, {"value", sl->value}});
   }
-  state["ui"] = {{"texts", std::move(texts)}, {"buttons", std::move(buttons)}};
+  state["ui"] = {
+      {"texts", std::move(texts)}, {"buttons", std::move(buttons)}, {"sliders", std::move(sliders)}};
 }
 
 }  // namespace qe

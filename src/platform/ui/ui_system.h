@@ -3,7 +3,8 @@
 //
 // Touches (after_input): a touch that begins on an interactable button (the topmost element under the finger,
 // and the nearest button on it or above it) or on a scroll list belongs to the UI for the finger's whole
-// life: the game never sees it. Releasing it inside the button clicks the button. A touch that begins on a
+// life: the game never sees it. Releasing it inside the button clicks the button. A touch that begins on an
+// interactable slider moves its value with the finger until it lifts. A touch that begins on a
 // button in a scroll list and then moves turns into a drag of the list (the button is not clicked). Every
 // other touch, including one on a button that is not interactable, reaches the game. Hidden objects take no
 // touches.
@@ -22,12 +23,14 @@ namespace qe {
 
 class Button;
 class ScrollList;
+class Slider;
 
 class UiSystem : public Subsystem {
  public:
   void after_input() override;
   void after_frame() override;
-  // Adds "ui": {"texts": [{"path", "text"}], "buttons": [{"path", "interactable"}]} of what is on screen.
+  // Adds "ui": {"texts": [{"path", "text"}], "buttons": [{"path", "interactable"}], "sliders": [{"path",
+  // "value"}]} of what is on screen.
   void dump(Json& state) override;
 
   // Clicks a button as a finished tap would; false when the object has no button that is shown and
@@ -50,6 +53,7 @@ class UiSystem : public Subsystem {
     Ref<ScrollList> list;
     Vec2 start;
     bool dragging = false;
+    Ref<Slider> slider;
   };
   static std::optional<Vec4> visible_box(const UiNode& n);
   Vec2 window_size() const;
@@ -59,6 +63,8 @@ class UiSystem : public Subsystem {
   void hold(Press& p, const Touch& t, float dt);
   void release(Press& p, const Touch& t, bool ended);
   bool inside(const Component& c, Vec2 p) const;
+  // Where window point `p` lies across the element's rect: 0 at its left edge, 1 at its right edge.
+  float across(const Component& c, Vec2 p) const;
   float reference_scale(const Component& c) const;
 
   UiLayout layout_;
