@@ -72,7 +72,7 @@ std::map<std::string, std::pair<int, int>> expected_sizes() {
   sizes["blob_shadow"] = {128, 128};
   sizes["white"] = {4, 4};
   for (const char* icon : {"play", "shop", "settings", "exit", "rate", "diamond", "sound_on", "sound_off",
-                           "restart", "home", "video", "share", "back", "balls", "trophy"})
+                           "restart", "home", "video", "share", "back", "balls", "trophy", "pause", "more"})
     sizes[std::string("icon_") + icon] = {128, 128};
   for (const char* ui : {"ui_panel", "ui_button", "ui_round"}) sizes[ui] = {128, 128};
   return sizes;

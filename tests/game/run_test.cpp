@@ -200,7 +200,6 @@ TEST_F(RunTest, DraggingSteersWithinTheRoad) {
 
 TEST_F(RunTest, SecondFingerAndDragsBeforePlayDoNotSteer) {
   boot();
-  w().input().set_screen_size(1080, 1920);
   seconds(1.1);
   MoveMent* ball = MoveMent::Instance.get();
   qe::Input& in = w().input();
@@ -221,7 +220,8 @@ TEST_F(RunTest, SecondFingerAndDragsBeforePlayDoNotSteer) {
   EXPECT_NEAR(x0, 0, 0.01f);
   in.finger_move(0, qe::Vec2(290, 300));
   frames(1);
-  EXPECT_NEAR(ball->transform().position().x, x0 + 0.9f, 0.01f);
+  EXPECT_NEAR(ball->transform().position().x, x0 + 1.8f, 0.01f)
+      << "20 px of a 540-wide screen: 40 reference px";
 }
 
 TEST_F(RunTest, SkinIsTheChosenBallUnlessTheFirstBallIsChosen) {

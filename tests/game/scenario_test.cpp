@@ -55,7 +55,7 @@ dump running
   EXPECT_TRUE(json[2]["statics"]["UI_Manager"]["GameStarting"].get<bool>());
   for (auto& o : json[2]["objects"])
     if (o["path"] == "Ball") {
-      EXPECT_NEAR(o["position"][0].get<float>(), 1.8f, 0.05f) << "40 px of drag";
+      EXPECT_NEAR(o["position"][0].get<float>(), 3.6f, 0.05f) << "40 px of drag on a 540-wide screen";
       EXPECT_GT(o["position"][2].get<float>(), 15.0f) << "rolling forward";
     }
   bool logged_speed = false;

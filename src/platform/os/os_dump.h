@@ -9,6 +9,7 @@ namespace qe {
 inline nlohmann::json dump_os(const Os& os) {
   nlohmann::json j;
   j["opened_urls"] = os.opened_urls();
+  j["refused_urls"] = os.refused_urls();
   j["screen_sleep_timeout"] = os.screen_sleep_timeout();
   j["quit_requested"] = os.quit_requested();
   nlohmann::json shares = nlohmann::json::array();

@@ -7,15 +7,6 @@
 
 namespace qe {
 
-Slider::Slider(const Slider& o)
-    : Component(o),
-      min_value(o.min_value),
-      max_value(o.max_value),
-      value(o.value),
-      interactable(o.interactable),
-      handle(o.handle),
-      fill(o.fill) {}
-
 void Slider::start() {
   value = std::clamp(value, std::min(min_value, max_value), std::max(min_value, max_value));
   place_parts();

@@ -9,6 +9,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/field_codec.h"
+#include "platform/scene/not_copied.h"
 
 namespace qe {
 
@@ -21,10 +22,6 @@ class Slider : public Component {
   bool interactable = true;
   ObjectRef handle;
   ObjectRef fill;
-
-  Slider() = default;
-  // A copy has the original's settings but not its code listeners.
-  Slider(const Slider& o);
 
   void start() override;
   // Clamps to the range, moves the handle and the fill, and tells the listeners when the value changed.
@@ -40,8 +37,9 @@ class Slider : public Component {
 
  private:
   void place_parts();
-  std::vector<std::function<void(float)>> listeners_;
-  bool dragging_ = false;
+  // A copy has the original's settings but neither its code listeners nor its finger.
+  NotCopied<std::vector<std::function<void(float)>>> listeners_;
+  NotCopied<bool> dragging_;
 };
 
 }  // namespace qe

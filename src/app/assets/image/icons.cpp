@@ -25,6 +25,21 @@ Canvas play() {
   return white_icon([](vec2 p) { return polygon(p, {{50, 36}, {50, 92}, {96, 64}}) - 9.f; });
 }
 
+Canvas pause() {
+  return white_icon([](vec2 p) {
+    // Off the pixel grid, so the long straight edges are anti-aliased too.
+    return unite(rounded_box(p, vec2(45.5f, 64.f), vec2(11.3f, 30.3f), 7.f),
+                 rounded_box(p, vec2(82.5f, 64.f), vec2(11.3f, 30.3f), 7.f));
+  });
+}
+
+Canvas more() {
+  return white_icon([](vec2 p) {
+    return unite(circle(p, vec2(34, 64), 11.f),
+                 unite(circle(p, vec2(64, 64), 11.f), circle(p, vec2(94, 64), 11.f)));
+  });
+}
+
 Canvas shop() {
   const Arc handle(vec2(64, 46), 19.f, kPi, kPi, 6.f);
   const Arc smile(vec2(64, 64), 16.f, 0.2f * kPi, 0.6f * kPi, 5.f);
@@ -189,8 +204,10 @@ Canvas diamond() {
   return c;
 }
 
-constexpr std::array<NamedIcon, 15> kIcons = {{
+constexpr std::array<NamedIcon, 17> kIcons = {{
     {"icon_play", play},
+    {"icon_pause", pause},
+    {"icon_more", more},
     {"icon_shop", shop},
     {"icon_settings", settings},
     {"icon_exit", exit_door},
