@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "platform/audio/audio_source.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/text.h"
 
@@ -32,6 +33,18 @@ inline std::string label(qe::World& w, const std::string& path) {
   qe::GameObject* o = w.find(path);
   auto* t = o ? o->get_component<qe::Text>() : nullptr;
   return t ? t->text : "<no label at " + path + ">";
+}
+
+// Whether the index-th audio source on the object at `path` plays.
+inline bool source_playing(qe::World& w, const std::string& path, size_t index = 0) {
+  qe::GameObject* o = w.find(path);
+  if (!o) return false;
+  size_t i = 0;
+  for (auto& c : o->components())
+    if (auto* s = dynamic_cast<qe::AudioSource*>(c.get())) {
+      if (i++ == index) return s->is_playing();
+    }
+  return false;
 }
 
 class GameTest : public ::testing::Test {
@@ -75,6 +88,24 @@ class GameTest : public ::testing::Test {
   void tap(const std::string& path) {
     std::string error;
     ASSERT_TRUE(app->tap(path, error)) << error;
+  }
+  // Runs a registered operation of a component, as a button bound to it does.
+  void call(const std::string& path, const std::string& type, const std::string& op) {
+    qe::GameObject* o = obj(path);
+    ASSERT_NE(o, nullptr);
+    for (auto& c : o->components())
+      if (c->type().name == type) {
+        auto it = c->type().ops.find(op);
+        ASSERT_NE(it, c->type().ops.end()) << type << " has no " << op;
+        it->second(*c);
+        return;
+      }
+    FAIL() << path << " has no " << type;
+  }
+  template <class T>
+  T* component(const std::string& path) {
+    qe::GameObject* o = obj(path);
+    return o ? o->get_component<T>() : nullptr;
   }
   // Waits for the overlay and presses play.
   void start_run() {

@@ -18,17 +18,6 @@
 namespace quillane::testing {
 namespace {
 
-bool source_playing(qe::World& w, const std::string& path, size_t index = 0) {
-  qe::GameObject* o = w.find(path);
-  if (!o) return false;
-  size_t i = 0;
-  for (auto& c : o->components())
-    if (auto* s = dynamic_cast<qe::AudioSource*>(c.get())) {
-      if (i++ == index) return s->is_playing();
-    }
-  return false;
-}
-
 class RunTest : public GameTest {};
 
 TEST_F(RunTest, FreshStartShowsZerosPlaysMenuMusicAndLiftsTheOverlayAfterOneSecond) {
