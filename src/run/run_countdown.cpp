@@ -58,8 +58,8 @@ void RunCountdown::show() {
 
 void RunCountdown::describe(qe::TypeBuilder<RunCountdown>& t) {
   t.field("label", &RunCountdown::label);
-  t.field("from", &RunCountdown::from);
-  t.field("step_seconds", &RunCountdown::step_seconds);
+  t.field("from", &RunCountdown::from).range(1, 10);
+  t.field("step_seconds", &RunCountdown::step_seconds).range(0.05, 10);
 }
 
 }  // namespace quillane

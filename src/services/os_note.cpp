@@ -26,7 +26,7 @@ void OsNote::update() {
 
 void OsNote::describe(qe::TypeBuilder<OsNote>& t) {
   t.field("label", &OsNote::label);
-  t.field("seconds", &OsNote::seconds);
+  t.field("seconds", &OsNote::seconds).range(0, 60);
 }
 
 }  // namespace quillane
