@@ -1,5 +1,7 @@
 #include "economy/game.h"
 
+#include "platform/core/counts.h"
+
 #include "platform/scene/registry.h"
 
 #include <string>
@@ -29,7 +31,7 @@ void Game::UpdateAllCoinsUIText() {
 }
 
 void Game::UseCoins(int amount) {
-  Coins = qe::prefs().get_int("Daimond", 0) - amount;
+  Coins = qe::saturating_add(qe::prefs().get_int("Daimond", 0), amount == INT32_MIN ? INT32_MAX : -amount);
   qe::prefs().set_int("Daimond", Coins);
 }
 
