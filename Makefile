@@ -43,7 +43,7 @@ screenshots: build
 	scripts/make-screenshots.sh $(GAME) docs/screenshots
 
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR)

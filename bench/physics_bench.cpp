@@ -8,12 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "game/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"
 
 namespace {
 
 using namespace qe;
+namespace layer = quillane::layer;
 using Clock_ = std::chrono::steady_clock;
 
 constexpr float kStep = Clock::kFixedStep;
@@ -29,6 +31,7 @@ struct Track {
     register_physics_types(reg);
     world = std::make_unique<World>(reg);
     phys = world->add_subsystem(std::make_unique<PhysicsWorld>());
+    layer::set_collision_matrix(*phys);
     const int roads = statics / 4;
     for (int i = 0; i < roads; ++i) add_box({0, 0, 10.0f * i + 5}, {6, 1, 10});
     for (int i = 0; i < statics - roads; ++i)

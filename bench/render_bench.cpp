@@ -130,7 +130,7 @@ Result measure(qe::Backend& backend, int n, int frames, int rounds) {
     for (bool ui : {false, true})
       for (int f = 0; f < frames; ++f) {
         const auto t0 = Clock::now();
-        backend.poll(w);
+        backend.poll(w.input());
         if (ui) fill_ui(renderer->ui_draw_list(), *white, *atlas);
         w.frame(1.0f / 60.0f);
         qe::gl::Finish();

@@ -10,6 +10,7 @@
 #include "app/data_dir.h"
 #include "app/lasting_objects.h"
 #include "app/scenario.h"
+#include "game/layers.h"
 #include "platform/audio/audio.h"
 #include "platform/backend/backend.h"
 #include "platform/physics/physics.h"
@@ -146,7 +147,7 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   }
 
   timer.mark("preference store");
-  w.add_subsystem(std::make_unique<qe::PhysicsWorld>());
+  layer::set_collision_matrix(*w.add_subsystem(std::make_unique<qe::PhysicsWorld>()));
   ui_ = w.add_subsystem(std::make_unique<qe::UiSystem>());
   audio_ = w.add_subsystem(qe::make_audio_system(!options_.headless));
   renderer_ = w.add_subsystem(std::make_unique<qe::Renderer>(backend_->has_gl()));
@@ -244,7 +245,7 @@ int App::run_window() {
   std::unique_ptr<Autoplay> bot;
   if (options_.autoplay) bot = std::make_unique<Autoplay>(*this, options_.runs, options_.seconds, stdout);
   double last = backend_->wall_seconds();
-  while (backend_->poll(w)) {
+  while (backend_->poll(w.input())) {
     const double now = backend_->wall_seconds();
     const float dt = float(now - last);
     last = now;

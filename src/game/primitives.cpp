@@ -1,7 +1,7 @@
 #include "game/primitives.h"
 
+#include "game/layers.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -13,7 +13,7 @@ qe::GameObject* create_sphere_primitive(qe::World& w, std::string name) {
   r->mesh = w.assets().find<qe::Mesh>("sphere");
   auto* c = o->add_component<qe::SphereCollider>();
   c->radius = 0.5f;
-  c->layer = qe::layer::kBurst;
+  c->layer = layer::kBurst;
   return o;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/scene/registry.h"
 
 #include "platform/scene/world.h"
-#include "run/ui_manager.h"
+#include "track/run_flag.h"
 
 namespace quillane {
 
@@ -22,7 +22,7 @@ void Cube_Ganareter::start() {
 }
 
 void Cube_Ganareter::update() {
-  if (!UI_Manager::GameStarting) return;
+  if (!track_hooks::run_in_progress()) return;
   if (time >= 0) {
     if (timeSmall) small_Cube_Ganarate();
     time -= qe::time().delta();

@@ -3,14 +3,14 @@
 #include "platform/scene/registry.h"
 
 #include "platform/scene/world.h"
-#include "run/ui_manager.h"
+#include "track/run_flag.h"
 
 namespace quillane {
 
 bool Daimond_Rotate::rotet = true;
 
 void Daimond_Rotate::update() {
-  if (!rotet || !UI_Manager::GameStarting) return;
+  if (!rotet || !track_hooks::run_in_progress()) return;
   transform().rotate_local(qe::Vec3(0, 0, speed * qe::time().smooth_delta()));
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "audio/audio_manager.h"
+#include "game/layers.h"
 #include "game_fixture.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/physics.h"
@@ -142,6 +143,12 @@ TEST_F(CrashTest, CrashBurstsTheBallAndShowsTheGameOverPanel) {
   EXPECT_NEAR(pieces.back()->transform().position().x - at.x, 0.6f, 1e-4f);
   EXPECT_FLOAT_EQ(pieces.front()->transform().local_scale().x, 0.4f);
   EXPECT_FLOAT_EQ(pieces.front()->get_component<qe::Rigidbody>()->mass, 0.4f);
+  // The pieces are on the burst layer, which the app start took out of the sweeper's sight (with the ball's).
+  EXPECT_EQ(pieces.front()->get_component<qe::SphereCollider>()->layer, layer::kBurst);
+  const qe::PhysicsWorld& phys = *w().subsystem<qe::PhysicsWorld>();
+  EXPECT_FALSE(phys.layers_collide(layer::kSweeper, layer::kBurst));
+  EXPECT_FALSE(phys.layers_collide(layer::kSweeper, layer::kBall));
+  EXPECT_TRUE(phys.layers_collide(layer::kBall, layer::kBurst));
   EXPECT_TRUE(UI_Manager::GameStarting) << "still on for 0.3 s";
   EXPECT_FALSE(w().find("Canvas/GameOver")->active_in_hierarchy());
   seconds(0.25);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/layers.h"
 #include "platform/physics/physics_world.h"
 #include "track/destroy_object.h"
 #include "track/opsticle.h"
@@ -32,7 +33,7 @@ class Sweeper : public TrackWorld {
   void SetUp() override {
     reg.add<Roll>("Roll");
     TrackWorld::SetUp();
-    w().add_subsystem(std::make_unique<qe::PhysicsWorld>());
+    layer::set_collision_matrix(*w().add_subsystem(std::make_unique<qe::PhysicsWorld>()));
     w().set_scene_catalogue({{0, "Track", "tests/game/fixtures/track_scene.json"}});
     w().load_scene_now(0);
     ball = w().find("Ball");

@@ -12,6 +12,15 @@
 
 namespace qe::testing {
 
+// Layer numbers as a runner uses them; the engine itself names none, and every pair collides until a test
+// says otherwise.
+namespace layer {
+constexpr int kDefault = 0;
+constexpr int kBall = 1;
+constexpr int kBurst = 2;
+constexpr int kSweeper = 3;
+}  // namespace layer
+
 // Writes every contact and trigger event its object hears into a shared list: "hit Ball Wall" is the Ball's
 // component hearing about the Wall.
 class Recorder : public Component {

@@ -168,8 +168,11 @@ TEST_F(PhysicsTest, ShownAgainInsideATriggerEntersAgain) {
 }
 
 // The track's sweeper: a long static trigger moved every frame behind the ball sees the road pieces leave it.
-// Static colliders made inside it enter it; the ball and burst layers are invisible to it.
+// Static colliders made inside it enter it; the ball and burst layers, taken out of its matrix row, are
+// invisible to it.
 TEST_F(PhysicsTest, MovingSweeperSeesStaticRoadPiecesLeaveInOrder) {
+  phys->set_layers_collide(layer::kSweeper, layer::kBall, false);
+  phys->set_layers_collide(layer::kSweeper, layer::kBurst, false);
   GameObject* sweeper = box("Sweeper", {0, 0, 30}, {10, 4, 60}, true, layer::kSweeper);
   for (int i = 0; i < 10; ++i) box("Road" + std::to_string(i), {0, 0, 10.0f * i + 5}, {4, 1, 9.8f});
   sphere("Ball", {0, 1, 20}, 0.5f, false, layer::kBall);
@@ -194,14 +197,15 @@ TEST_F(PhysicsTest, MovingSweeperSeesStaticRoadPiecesLeaveInOrder) {
   for (auto& e : events) EXPECT_EQ(e.find("Burst"), std::string::npos) << e;
 }
 
-TEST_F(PhysicsTest, SweeperMatrixDefaultsAndChanges) {
-  EXPECT_FALSE(phys->layers_collide(layer::kSweeper, layer::kBall));
-  EXPECT_FALSE(phys->layers_collide(layer::kBurst, layer::kSweeper));
-  EXPECT_TRUE(phys->layers_collide(layer::kSweeper, layer::kDefault));
-  EXPECT_TRUE(phys->layers_collide(layer::kBall, layer::kBurst));
-  EXPECT_TRUE(phys->layers_collide(layer::kBall, layer::kBall));
-  EXPECT_TRUE(phys->layers_collide(31, 0));
+TEST_F(PhysicsTest, MatrixDefaultsAndChanges) {
+  for (int a = 0; a < kLayerCount; ++a)
+    for (int b = 0; b < kLayerCount; ++b) ASSERT_TRUE(phys->layers_collide(a, b)) << a << " " << b;
   EXPECT_FALSE(phys->layers_collide(32, 0));
+  EXPECT_FALSE(phys->layers_collide(0, -1));
+  phys->set_layers_collide(layer::kSweeper, layer::kBall, false);
+  EXPECT_FALSE(phys->layers_collide(layer::kBall, layer::kSweeper)) << "the matrix is symmetric";
+  EXPECT_TRUE(phys->layers_collide(layer::kSweeper, layer::kBurst));
+  phys->set_layers_collide(layer::kSweeper, layer::kBall, true);
 
   box("Road", {0, 0, 0}, {10, 1, 10});
   GameObject* ball = sphere("Ball", {0, 2, 0}, 0.5f, false, layer::kBall);

@@ -29,7 +29,7 @@ TEST(HeadlessBackend, WithoutOffscreenThereIsNoGlAndTheRendererRunsNull) {
   EXPECT_EQ(b->drawable_size(), glm::ivec2(300, 500));
   test::RenderWorld rw(b->has_gl());
   EXPECT_FALSE(rw.renderer->has_gl());
-  EXPECT_TRUE(b->poll(*rw.world));
+  EXPECT_TRUE(b->poll(rw.world->input()));
   EXPECT_EQ(rw.world->input().screen_width(), 300);
   EXPECT_EQ(rw.world->input().screen_height(), 500);
   auto os = b->make_os();

@@ -30,7 +30,7 @@ class Screenshot : public ::testing::Test {
   void TearDown() override { rw.reset(); }
   // One frame, read back: RGBA with row 0 on top.
   std::vector<uint8_t> frame() {
-    offscreen()->poll(*rw->world);
+    offscreen()->poll(rw->world->input());
     rw->world->frame(1.0f / 60.0f);
     std::vector<uint8_t> px;
     int w = 0, h = 0;

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   auto* renderer = u.world().add_subsystem(std::make_unique<qe::Renderer>(backend->has_gl()));
   uitest::TestScreen screen(u);
   for (int f = 0; f < 3; ++f) {
-    backend->poll(u.world());
+    backend->poll(u.world().input());
     u.frame();
   }
   std::printf("ui quads %d, glyph pages %zu\n", renderer->stats().ui_quads, u.ui().glyphs().page_count());

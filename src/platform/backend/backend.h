@@ -7,7 +7,7 @@
 //   if (!backend->init(config)) return 1;              // the reason is on stderr
 //   world.set_os(backend->make_os());
 //   world.add_subsystem(std::make_unique<qe::Renderer>(backend->has_gl()));
-//   while (backend->poll(world)) { world.frame(dt); backend->present(); }
+//   while (backend->poll(world.input())) { world.frame(dt); backend->present(); }
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,7 +17,7 @@
 
 namespace qe {
 
-class World;
+class Input;
 class Os;
 
 struct BackendConfig {
@@ -39,9 +39,9 @@ class Backend {
   virtual ~Backend() = default;
   // False, with the reason on stderr, when the platform cannot be opened as asked.
   virtual bool init(const BackendConfig& config) = 0;
-  // Feeds this frame's platform events to world.input(): touches (pixels, origin bottom left), the back key,
+  // Feeds this frame's platform events to the input: touches (pixels, origin bottom left), the back key,
   // focus changes and the drawable size. False once the player closed the window.
-  virtual bool poll(World& world) = 0;
+  virtual bool poll(Input& input) = 0;
   virtual void present() = 0;
   virtual bool has_gl() const = 0;
   virtual glm::ivec2 drawable_size() const = 0;

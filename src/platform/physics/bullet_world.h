@@ -121,7 +121,7 @@ struct qe::PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-  uint32_t matrix[32];
+  uint32_t matrix[kLayerCount];
   bool matrix_dirty = false;
   uint64_t next_serial = 1;
   std::vector<detail::ColliderProxy*> colliders;

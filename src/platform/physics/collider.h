@@ -24,7 +24,7 @@ class Collider : public Component {
 
   Vec3 center{0};        // offset of the shape in the object's own frame
   bool trigger = false;  // scene field "is_trigger": reports overlaps, pushes nothing
-  int layer = 0;         // 0..31; named layers and the collision matrix are in physics.h
+  int layer = 0;         // 0..31: the game names them and sets the matrix (PhysicsWorld)
 
   bool is_trigger() const { return trigger; }
   // The body this collider belongs to: a Rigidbody on its object or the nearest ancestor with one.

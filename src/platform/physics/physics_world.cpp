@@ -12,12 +12,6 @@ using namespace detail;
 
 PhysicsWorld::Impl::Impl() {
   for (auto& row : matrix) row = kAllLayers;
-  auto ignore = [this](int a, int b) {
-    matrix[a] &= ~(1u << b);
-    matrix[b] &= ~(1u << a);
-  };
-  ignore(layer::kSweeper, layer::kBall);
-  ignore(layer::kSweeper, layer::kBurst);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&trigger_pairs);
   // Static colliders are kept asleep so that Bullet does not refresh their bounds every step; the sync
@@ -107,7 +101,7 @@ void PhysicsWorld::set_gravity(const Vec3& g) {
 }
 
 void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
-  if (a < 0 || a >= layer::kCount || b < 0 || b >= layer::kCount) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
     warn("physics: set_layers_collide(" + std::to_string(a) + ", " + std::to_string(b) +
          "): layers are 0..31; the matrix is unchanged");
     return;
@@ -125,7 +119,7 @@ void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
 }
 
 bool PhysicsWorld::layers_collide(int a, int b) const {
-  if (a < 0 || a >= layer::kCount || b < 0 || b >= layer::kCount) return false;
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
   return impl_->matrix[a] & (1u << b);
 }
 

@@ -32,6 +32,8 @@ namespace qe {
 class Collider;
 class Rigidbody;
 
+// Colliders sit on layers 0..31 (the collider's `layer` field); what a layer stands for is the game's to say.
+constexpr int kLayerCount = 32;
 constexpr uint32_t kAllLayers = 0xffffffffu;
 
 class PhysicsWorld : public Subsystem, private ComponentWatcher {
@@ -45,7 +47,8 @@ class PhysicsWorld : public Subsystem, private ComponentWatcher {
   void set_gravity(const Vec3& g);
 
   // The collision matrix: whether colliders on layers a and b see each other (contacts, triggers, sweeps).
-  // Meant to be set at start-up: a change re-inserts every collider at the next step.
+  // Every pair does until told otherwise. Meant to be set at start-up: a change re-inserts every collider at
+  // the next step.
   void set_layers_collide(int a, int b, bool collide);
   bool layers_collide(int a, int b) const;
 

@@ -166,9 +166,9 @@ void PhysicsWorld::Impl::insert_collider(ColliderProxy& p) {
   p.scale = t.lossy_scale();
   p.trigger = c.trigger;
   p.layer = c.layer;
-  if (p.layer < 0 || p.layer >= layer::kCount) {
+  if (p.layer < 0 || p.layer >= kLayerCount) {
     warn(where(c) + ": layer " + std::to_string(c.layer) + " is not in 0..31; using layer 0");
-    p.layer = layer::kDefault;
+    p.layer = 0;
   }
   const Vec3 s = glm::abs(p.scale);
   if (c.shape() == Collider::Shape::Box) {
@@ -320,7 +320,7 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
     for (ColliderProxy* p : b.parts) b.compound->addChildShape(p->local, p->shape);
     shape = b.compound;
   }
-  b.layer = b.parts.empty() ? layer::kDefault : b.parts[0]->layer;
+  b.layer = b.parts.empty() ? 0 : b.parts[0]->layer;
 
   b.mass = rb.mass;
   b.kinematic = rb.is_kinematic;

@@ -7,8 +7,9 @@
 
 #include "platform/core/types.h"
 #include "platform/render/mesh.h"
-#include "platform/render/renderer.h"
+#include "platform/render/render_stats.h"
 #include "platform/render/shader.h"
+#include "platform/render/ui_draw_list.h"
 
 namespace qe {
 

@@ -9,9 +9,9 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/egl_context.h"
 #include "platform/backend/sdl/sdl_gl.h"
+#include "platform/input/input.h"
 #include "platform/os/os.h"
 #include "platform/render/gl.h"
-#include "platform/scene/world.h"
 
 namespace qe {
 
@@ -44,8 +44,8 @@ class HeadlessBackend : public Backend {
     return false;
   }
 
-  bool poll(World& world) override {
-    world.input().set_screen_size(size_.x, size_.y);
+  bool poll(Input& input) override {
+    input.set_screen_size(size_.x, size_.y);
     return true;
   }
   void present() override {

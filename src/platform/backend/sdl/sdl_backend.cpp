@@ -6,7 +6,6 @@
 #include "platform/backend/sdl/sdl_events.h"
 #include "platform/backend/sdl/sdl_gl.h"
 #include "platform/backend/sdl/sdl_os.h"
-#include "platform/scene/world.h"
 
 namespace qe {
 
@@ -45,8 +44,7 @@ class SdlBackend : public Backend {
     return true;
   }
 
-  bool poll(World& world) override {
-    Input& in = world.input();
+  bool poll(Input& in) override {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e))

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     cam->transform().set_position(p + Vec3(0, 4.5f, -7.5f));
     cam->transform().set_euler({22, 0, 0});
     if (f == 39) add_ui(renderer->ui_draw_list(), cfg.width, cfg.height);
-    backend->poll(w);
+    backend->poll(w.input());
     w.frame(1.0f / 60.0f);
   }
   const qe::RenderStats s = renderer->stats();
