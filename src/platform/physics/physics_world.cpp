@@ -115,7 +115,8 @@ void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
     m[a] &= ~(1u << b);
     m[b] &= ~(1u << a);
   }
-  impl_->matrix_dirty = true;
+  // Set at start-up, before anything is in Bullet, it costs nothing; later, everything goes back in.
+  if (impl_->world.getNumCollisionObjects() > 0) impl_->matrix_dirty = true;
 }
 
 bool PhysicsWorld::layers_collide(int a, int b) const {
