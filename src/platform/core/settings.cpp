@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/scene/scene_data.h"
+#include "platform/core/bounded_json.h"
 
 namespace qe {
 
@@ -35,8 +35,8 @@ void Settings::load_file(const std::string& path) {
 void Settings::load_text(const std::string& text, const std::string& file_label) {
   nlohmann::json j;
   try {
-    j = parse_json(text, file_label);  // the bounds every file of the game is held to
-  } catch (const SceneError& e) {
+    j = parse_bounded_json(text, file_label);
+  } catch (const JsonError& e) {
     throw SettingsError(e.what());
   }
   if (!j.is_object()) throw SettingsError(file_label + ": expected an object of settings");

@@ -6,12 +6,7 @@
 namespace qe {
 namespace {
 
-// What a scene or template file may hold. The game's own files are far inside these bounds; a damaged or
-// hostile file is refused before it can exhaust the stack, the memory or the frame.
-constexpr size_t kMaxFileBytes = 32u << 20;
-constexpr int kMaxDepth = 64;  // nesting of objects and arrays
-constexpr size_t kMaxStringBytes = 64u << 10;
-constexpr size_t kMaxArrayItems = 100000;
+// What a scene or template file may hold besides the bounds of every JSON file (core/bounded_json.h).
 constexpr size_t kMaxObjects = 50000;   // scene objects in one file
 constexpr double kMaxCoordinate = 1e7;  // positions, rotations, scales
 
@@ -21,7 +16,7 @@ std::string read_file(const std::string& path) {
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   if (size < 0) throw SceneError(path + ": cannot read the file");
-  if (size_t(size) > kMaxFileBytes) throw SceneError(path + ": the file is larger than a scene may be");
+  if (size_t(size) > kMaxJsonFileBytes) throw SceneError(path + ": the file is larger than a scene may be");
   in.seekg(0);
   std::ostringstream ss;
   ss << in.rdbuf();
@@ -96,26 +91,10 @@ ObjectDesc read_object(const Json& j, const std::string& file, const std::string
 }  // namespace
 
 Json parse_json(const std::string& text, const std::string& file) {
-  if (text.size() > kMaxFileBytes) throw SceneError(file + ": the file is larger than a scene may be");
-  std::string bound;  // what went past a bound, if anything
-  const Json::parser_callback_t limits = [&bound](int depth, Json::parse_event_t event, Json& parsed) {
-    if (depth > kMaxDepth) bound = "values are nested deeper than " + std::to_string(kMaxDepth);
-    if (event == Json::parse_event_t::value && parsed.is_string() &&
-        parsed.get_ref<const std::string&>().size() > kMaxStringBytes)
-      bound = "a text is longer than " + std::to_string(kMaxStringBytes) + " bytes";
-    if (event == Json::parse_event_t::array_end && parsed.size() > kMaxArrayItems)
-      bound = "an array holds more than " + std::to_string(kMaxArrayItems) + " items";
-    if (!bound.empty()) throw SceneError(bound);
-    return true;
-  };
   try {
-    return Json::parse(text, limits, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    throw SceneError(file + ": not valid JSON: " + e.what());
-  } catch (const Json::exception& e) {
-    throw SceneError(file + ": not usable JSON: " + e.what());
-  } catch (const SceneError& e) {
-    throw SceneError(file + ": " + e.what());
+    return parse_bounded_json(text, file);
+  } catch (const JsonError& e) {
+    throw SceneError(e.what());
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/bounded_json.h"
 #include "platform/core/types.h"
 
 namespace qe {
@@ -43,8 +44,7 @@ struct SceneDesc {
   std::vector<ObjectDesc> objects;
 };
 
-// Parses JSON text with the bounds every file of the game is held to (size, nesting, text and array lengths,
-// numbers a double can hold). Throws SceneError naming `file` and what is wrong.
+// parse_bounded_json for scene and template files: throws SceneError naming `file` and what is wrong.
 Json parse_json(const std::string& text, const std::string& file);
 
 // Parses one scene file or template file. Throws SceneError naming the file and the place on bad JSON or a
