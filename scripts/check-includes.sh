@@ -23,13 +23,13 @@ declare -A allow=(
   [platform/audio]="platform/core platform/time platform/scene"
   [platform/ads]="platform/core platform/time platform/scene"
   [platform/backend]="platform/core platform/input platform/os platform/render"
-  # The game: its shared helpers, then the subsystems (none of which knows another), then the run on top.
+  # The game: its shared helpers and the run's flags, then the subsystems, then the run on top of them all.
   [game]="platform"
   [audio]="platform game"
-  [economy]="platform game"
   [services]="platform game"
-  [themes]="platform game"
   [track]="platform game"
+  [economy]="platform game track"
+  [themes]="platform game economy"
   [run]="platform game audio economy services themes track"
   [app]="platform game audio economy services themes track run"
 )

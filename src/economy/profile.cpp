@@ -11,11 +11,11 @@
 #include "economy/game.h"
 #include "economy/lasting.h"
 #include "economy/shop.h"
+#include "game/run_flags.h"
 #include "game/ui_text.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
-#include "run/ui_manager.h"
 #include "track/opsticle.h"
 
 namespace quillane {
@@ -27,7 +27,7 @@ int Profile::newSelectedIndex = 0;
 int Profile::previousSelectedIndex = 0;
 
 void Profile::awake() {
-  UI_Manager::number = 0;
+  run_flags::restart_number = 0;
   opsticle::Distance = 60;
   opsticle::smallCube_Destance = 100;
   keep_single(*this, Instance);

@@ -5,9 +5,9 @@
 #include "economy/game.h"
 #include "economy/profile.h"
 #include "economy/shop.h"
+#include "game/run_flags.h"
 #include "game/ui_text.h"
 #include "platform/scene/world.h"
-#include "run/ui_manager.h"
 
 namespace quillane {
 namespace {
@@ -51,7 +51,7 @@ void MyBallsScreen::describe(qe::TypeBuilder<MyBallsScreen>& t) {
 }
 
 void WalletLabels::update() {
-  const bool running = outside_run && UI_Manager::GameStarting;
+  const bool running = outside_run && run_flags::game_starting;
   if (qe::GameObject* own = run_counter.get()) own->set_active(running);
   show(corner && !running, banner && !running);
 }

@@ -9,7 +9,6 @@
 #include "run/scor_manager.h"
 #include "run/steering.h"
 #include "run/ui_manager.h"
-#include "track/run_flag.h"
 
 namespace quillane {
 
@@ -27,8 +26,6 @@ void register_run_types(qe::Registry& r) {
   r.add<SteeringSetting>("SteeringSetting");
   r.add<RunCountdown>("RunCountdown");
   r.add<RunPause>("RunPause");
-  // The track below the run moves only while a run is on.
-  track_hooks::run_flag = &UI_Manager::GameStarting;
 }
 
 }  // namespace quillane

@@ -12,9 +12,6 @@
 
 namespace quillane {
 
-bool UI_Manager::GameStarting = false;
-int UI_Manager::number = 0;
-
 void UI_Manager::awake() {
   if (number == 0) Loading->set_active(true);
 }

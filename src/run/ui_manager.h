@@ -1,6 +1,7 @@
 #pragma once
 // The run scene's screen controller: the run flags every other component consults, the start panel behind its
 // loading overlay, and the navigation buttons.
+#include "game/run_flags.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/component.h"
 #include "platform/ui/text.h"
@@ -10,10 +11,10 @@ namespace quillane {
 class UI_Manager : public qe::Component {
  public:
   static void describe(qe::TypeBuilder<UI_Manager>& t);
-  // A run is in progress.
-  static bool GameStarting;
+  // A run is in progress. (The flags live in game/run_flags.h, where the folders below the run reach them.)
+  static inline bool& GameStarting = run_flags::game_starting;
   // Non-zero: entering the run scene skips the start panel and starts the run at once (set by a restart).
-  static int number;
+  static inline int& number = run_flags::restart_number;
 
   qe::ObjectRef StartPanal;
   qe::Ref<qe::AudioSource> audio;

@@ -6,9 +6,9 @@
 
 #include "economy/ball_pictures.h"
 #include "economy/profile.h"
+#include "game/run_flags.h"
 #include "platform/scene/world.h"
 #include "platform/ui/rect_transform.h"
-#include "run/ui_manager.h"
 
 namespace quillane {
 
@@ -48,7 +48,7 @@ void Rotete_Ball::start() {
 }
 
 void Rotete_Ball::update() {
-  if (!UI_Manager::GameStarting) return;
+  if (!run_flags::game_starting) return;
   rotatespeed = rotateSpeed < 49 ? rotateSpeed + 0.15f : 50;
   const float dt = qe::time().smooth_delta();
   transform().rotate_local(qe::Vec3(rotateSpeed * dt, rotate * dt, 0));

@@ -2,8 +2,8 @@
 
 #include "platform/scene/registry.h"
 
+#include "game/run_flags.h"
 #include "platform/scene/world.h"
-#include "track/run_flag.h"
 
 namespace quillane {
 
@@ -22,7 +22,7 @@ void Cube_Ganareter::start() {
 }
 
 void Cube_Ganareter::update() {
-  if (!track_hooks::run_in_progress()) return;
+  if (!run_flags::game_starting) return;
   if (time >= 0) {
     if (timeSmall) small_Cube_Ganarate();
     time -= qe::time().delta();

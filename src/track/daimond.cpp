@@ -2,15 +2,15 @@
 
 #include "platform/scene/registry.h"
 
+#include "game/run_flags.h"
 #include "platform/scene/world.h"
-#include "track/run_flag.h"
 
 namespace quillane {
 
 bool Daimond_Rotate::rotet = true;
 
 void Daimond_Rotate::update() {
-  if (!rotet || !track_hooks::run_in_progress()) return;
+  if (!rotet || !run_flags::game_starting) return;
   transform().rotate_local(qe::Vec3(0, 0, speed * qe::time().smooth_delta()));
 }
 
