@@ -15,18 +15,7 @@
 namespace quillane::testing {
 
 // Forwards to a store the test owns, so that a second app start finds what the first one wrote.
-class SharedStore : public qe::PrefStore {
- public:
-  explicit SharedStore(std::shared_ptr<qe::PrefStore> s) : s_(std::move(s)) {}
-  int32_t get_int(std::string_view k, int32_t f) override { return s_->get_int(k, f); }
-  void set_int(std::string_view k, int32_t v) override { s_->set_int(k, v); }
-  std::string get_string(std::string_view k, std::string_view f) override { return s_->get_string(k, f); }
-  void set_string(std::string_view k, std::string_view v) override { s_->set_string(k, v); }
-  std::vector<Entry> all() override { return s_->all(); }
-
- private:
-  std::shared_ptr<qe::PrefStore> s_;
-};
+using SharedStore = qe::ForwardingStore<std::shared_ptr<qe::PrefStore>>;
 
 // The text a label at `path` shows.
 inline std::string label(qe::World& w, const std::string& path) {

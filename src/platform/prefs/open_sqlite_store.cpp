@@ -108,18 +108,13 @@ std::unique_ptr<PrefStore> open_or_create(const fs::path& path, const LogFn& log
 }  // namespace
 
 // The store with the lock that keeps a second copy of the game off it.
-class LockedStore final : public PrefStore {
+class LockedStore final : public ForwardingStore<std::unique_ptr<PrefStore>> {
  public:
   LockedStore(std::unique_ptr<PrefStore> store, StoreLock lock)
-      : store_(std::move(store)), lock_(std::move(lock)) {}
-  int32_t get_int(std::string_view k, int32_t f) override { return store_->get_int(k, f); }
-  void set_int(std::string_view k, int32_t v) override { store_->set_int(k, v); }
-  std::string get_string(std::string_view k, std::string_view f) override { return store_->get_string(k, f); }
-  void set_string(std::string_view k, std::string_view v) override { store_->set_string(k, v); }
-  std::vector<Entry> all() override { return store_->all(); }
+      : ForwardingStore(std::move(store)), lock_(std::move(lock)) {}
+  ~LockedStore() override { target_.reset(); }  // the store closes before the lock goes
 
  private:
-  std::unique_ptr<PrefStore> store_;  // closed before the lock goes
   StoreLock lock_;
 };
 

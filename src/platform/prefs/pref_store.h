@@ -38,6 +38,24 @@ class PrefStore {
 
 std::unique_ptr<PrefStore> make_memory_store();
 
+// A store that hands every call to another one it holds (a unique_ptr, a shared_ptr): for a store with
+// something kept beside it, such as its lock, or one store seen by several app starts in a test.
+template <class Holder>
+class ForwardingStore : public PrefStore {
+ public:
+  explicit ForwardingStore(Holder target) : target_(std::move(target)) {}
+  int32_t get_int(std::string_view k, int32_t f) override { return target_->get_int(k, f); }
+  void set_int(std::string_view k, int32_t v) override { target_->set_int(k, v); }
+  std::string get_string(std::string_view k, std::string_view f) override {
+    return target_->get_string(k, f);
+  }
+  void set_string(std::string_view k, std::string_view v) override { target_->set_string(k, v); }
+  std::vector<Entry> all() override { return target_->all(); }
+
+ protected:
+  Holder target_;
+};
+
 // Opens (creating folders and file as needed) the SQLite store at `path`. `log` receives one line per notable
 // event (a damaged file moved aside, a write that failed). Never returns null: on any failure it falls back
 // to a store that still works for this run (an empty memory store) and says so through `log`. A damaged file
