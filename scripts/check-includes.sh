@@ -21,7 +21,7 @@ declare -A allow=(
   [platform/render]="platform/core platform/time platform/input platform/scene"
   [platform/ui]="platform/core platform/time platform/input platform/scene platform/render"
   [platform/audio]="platform/core platform/time platform/scene"
-  [platform/ads]="platform/core platform/time platform/scene"
+  [platform/ads]="platform/core platform/time platform/input platform/scene platform/render platform/ui"
   [platform/backend]="platform/core platform/input platform/os platform/render"
   # The game: its shared helpers and the run's flags, then the subsystems, then the run on top of them all.
   [game]="platform"

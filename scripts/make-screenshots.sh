@@ -7,6 +7,8 @@
 set -euo pipefail
 game=$1 out=$2
 size=270x480
+# The pictures show the game itself: no ad over it (a video shows itself as the game starts).
+noads=(--set ads.fill_rate=0)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$out"
@@ -14,7 +16,7 @@ mkdir -p "$out"
 # play SEED NAME: runs the scenario on stdin with a fresh store and prints its dumps.
 play() {
   cat >"$scratch/$2.scenario"
-  "$game" --headless --seed "$1" --size "$size" --prefs "$scratch/$2.sqlite" --script "$scratch/$2.scenario"
+  "$game" --headless "${noads[@]}" --seed "$1" --size "$size" --prefs "$scratch/$2.sqlite" --script "$scratch/$2.scenario"
 }
 expect() {
   grep -q "$2" <<<"$3" || { echo "make-screenshots: $1: $4" >&2; exit 1; }
@@ -33,16 +35,16 @@ EOF_HOME
 expect home '"GameStarting":false' "$state" "a run is on"
 
 # A run at speed: the bot plays for ten seconds from a fresh start.
-log=$("$game" --headless --autoplay --seed 2 --seconds 10 --size "$size" --prefs "$scratch/run.sqlite" \
+log=$("$game" --headless "${noads[@]}" --autoplay --seed 2 --seconds 10 --size "$size" --prefs "$scratch/run.sqlite" \
   --screenshot "$out/run.png")
 expect run "no run finished" "$log" "the bot's run ended before the shot: $log"
 
 # Game over: the bot plays one run to its end; a second time, the shot is taken just after the panel has
 # slid in, before the bot would tap "play again" (a second after the run ends).
-log=$("$game" --headless --autoplay --seed 4 --runs 1 --prefs "$scratch/over1.sqlite")
+log=$("$game" --headless "${noads[@]}" --autoplay --seed 4 --runs 1 --prefs "$scratch/over1.sqlite")
 ended=$(sed -n 's/^headless: \([0-9.]*\) s of game time.*/\1/p' <<<"$log")
 expect game_over "run 1:" "$log" "the bot's run did not end: $log"
-log=$("$game" --headless --autoplay --seed 4 --seconds "$(awk -v t="$ended" 'BEGIN { print t + 0.8 }')" \
+log=$("$game" --headless "${noads[@]}" --autoplay --seed 4 --seconds "$(awk -v t="$ended" 'BEGIN { print t + 0.8 }')" \
   --size "$size" --prefs "$scratch/over2.sqlite" --screenshot "$out/game_over.png")
 expect game_over "autoplay: 1 runs" "$log" "the second play did not end in the same way: $log"
 

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   quillane::AppOptions o;
   o.headless = true;
   o.seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7;
+  o.settings.push_back("ads.fill_rate=0");  // the track's cost alone
   quillane::App app(o);
   std::string error;
   if (!app.init(error, qe::make_memory_store())) {

@@ -11,6 +11,7 @@
 #include "app/lasting_objects.h"
 #include "app/scenario.h"
 #include "game/layers.h"
+#include "platform/ads/ad_system.h"
 #include "platform/audio/audio.h"
 #include "platform/backend/backend.h"
 #include "platform/physics/physics.h"
@@ -151,6 +152,7 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   ui_ = w.add_subsystem(std::make_unique<qe::UiSystem>());
   audio_ = w.add_subsystem(qe::make_audio_system(!options_.headless));
   renderer_ = w.add_subsystem(std::make_unique<qe::Renderer>(backend_->has_gl()));
+  w.add_subsystem(std::make_unique<qe::AdSystem>(w));
   qe::register_ui_assets(w.assets());
   timer.mark("engine layers");
   add_generated_assets(w.assets(), generated.get());

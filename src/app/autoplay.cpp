@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "app/app.h"
+#include "platform/ads/ad_system.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/pref_store.h"
 #include "run/move_ment.h"
@@ -89,6 +90,23 @@ void scan(qe::World& w, float z_from, float z_to, Scan& s) {
 Autoplay::Autoplay(App& app, int runs, double seconds, std::FILE* out)
     : app_(app), max_runs_(runs), max_seconds_(seconds), out_(out) {}
 
+// A full-screen ad over the game: the bot watches a video to its end, and closes the ad once it can, as a
+// player would.
+bool Autoplay::watch_ad() {
+  qe::AdSystem* ads = app_.world().subsystem<qe::AdSystem>();
+  const auto showing = ads ? ads->network().showing() : std::nullopt;
+  if (!showing) return false;
+  release_finger();
+  const std::string close = std::string(qe::HouseScreens::kFullScreenRoot) + "/Close";
+  qe::GameObject* button = app_.world().find(close);
+  const bool watched = showing->kind != qe::AdKind::Rewarded || showing->rewarded;
+  if (watched && button && button->active_in_hierarchy()) {
+    std::string error;
+    if (!app_.tap(close, error)) std::fprintf(out_, "autoplay: %s\n", error.c_str());
+  }
+  return true;
+}
+
 void Autoplay::release_finger() {
   if (finger_down_) app_.world().input().finger_up(0);
   finger_down_ = false;
@@ -99,6 +117,7 @@ bool Autoplay::before_frame() {
   const double now = w.clock().time();
   if (max_seconds_ >= 0 && now >= max_seconds_) return false;
   if (max_runs_ >= 0 && int(done_.size()) >= max_runs_) return false;
+  if (watch_ad()) return true;
 
   switch (phase_) {
     case Phase::Menu: {

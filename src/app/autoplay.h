@@ -33,6 +33,7 @@ class Autoplay {
   float choose_target_x();
   void steer_toward(float target_x);
   void release_finger();
+  bool watch_ad();
 
   App& app_;
   int max_runs_;

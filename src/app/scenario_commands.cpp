@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "app/scenario_runner.h"
+#include "platform/ads/ad_system.h"
 #include "platform/prefs/pref_store.h"
 
 namespace quillane {
@@ -36,6 +37,31 @@ ScenarioStep read_touch(ScenarioArgs& a) {
       return true;
     };
   return a.fail();
+}
+
+// `ad ...`: the settings act on the loads and shows that follow; the others on the ad of the moment.
+ScenarioStep read_ad(ScenarioArgs& a) {
+  if (a.size() < 1) return a.fail();
+  struct Setting {
+    const char* word;
+    const char* key;
+    float hi;
+  };
+  for (Setting s : {Setting{"fill", "ads.fill_rate", 1}, Setting{"latency", "ads.load_latency", 1e9f},
+                    Setting{"cap", "ads.frequency_cap", 1e9f}}) {
+    if (a[0] != s.word) continue;
+    float v = 0;
+    if (a.size() != 2 || !a.number(1, v) || v < 0 || v > s.hi) return a.fail();
+    return [key = std::string(s.key), v](ScenarioRunner& r) { return r.world.settings().set(key, v), true; };
+  }
+  if (a.size() != 1 || (a[0] != "finish" && a[0] != "close" && a[0] != "fail")) return a.fail();
+  return [what = a[0]](ScenarioRunner& r) {
+    qe::AdSystem* ads = r.world.subsystem<qe::AdSystem>();
+    if (!ads) return r.fail("this game has no ad network");
+    if (what == "fail") return ads->fail(), true;
+    const bool shown = what == "finish" ? ads->finish_showing() : ads->close_showing();
+    return shown || r.fail("ad " + what + ": no full-screen ad is showing");
+  };
 }
 
 }  // namespace
@@ -209,6 +235,15 @@ const std::vector<ScenarioCommand>& scenario_commands() {
          };
        },
        true},
+
+      // ---- the house ad network: how it behaves, and what the player does to the ad showing or loading ----
+      {"ad",
+       {"ad fill RATE", "ad latency SECONDS", "ad cap SECONDS", "ad finish", "ad close", "ad fail"},
+       "the house ad network: the share of loads that fill (0 to 1), how long a load takes, the frequency "
+       "cap; "
+       "the full-screen ad showing runs to its end (a video earns its reward) or is closed now (no reward); "
+       "every load under way fails (with none, the ad showing breaks off)",
+       read_ad},
   };
   return table;
 }

@@ -5,9 +5,12 @@
 #include <algorithm>
 
 #include "audio/game_setting.h"
+#include "game/ui_text.h"
 #include "platform/audio/audio_system.h"
 #include "platform/scene/world.h"
+#include "run/game_stop.h"
 #include "run/ui_manager.h"
+#include "services/admob.h"
 #include "services/store_links.h"
 
 namespace quillane {
@@ -56,6 +59,30 @@ void Camara_Movement::OpenPromoLink5() {
   links::open(links::promo(5));
 }
 
+void Camara_Movement::ShowCountinue() {
+  start_routine("ShowCon");
+}
+
+qe::Routine Camara_Movement::ShowCon() {
+  if (live(Game_Stop::Instance) && Game_Stop::Instance->RestartHideAnimation)
+    Game_Stop::Instance->RestartHideAnimation->play("RestartPanalhide");
+  co_await qe::wait_seconds(1);
+  // Whatever goes wrong with the ad, the continue goes on.
+  try {
+    if (live(Admob::Instance)) Admob::Instance->ShowInterstitialAd();
+  } catch (...) {
+  }
+  Game_Stop* stop = Game_Stop::Instance.get();
+  if (!stop || stop->destroyed()) co_return;
+  stop->GameUI->set_active(false);
+  stop->ContinueGame->set_active(true);
+  if (stop->Continue) stop->Continue->play("Continue");
+}
+
+void Camara_Movement::ShowVideo() {
+  if (live(Admob::Instance)) Admob::Instance->ShowRewardAd();
+}
+
 void Camara_Movement::describe(qe::TypeBuilder<Camara_Movement>& t) {
   t.field("PlayerTransform", &Camara_Movement::PlayerTransform);
   t.op("OpenPromoLink1", &Camara_Movement::OpenPromoLink1);
@@ -63,6 +90,9 @@ void Camara_Movement::describe(qe::TypeBuilder<Camara_Movement>& t) {
   t.op("OpenPromoLink3", &Camara_Movement::OpenPromoLink3);
   t.op("OpenPromoLink4", &Camara_Movement::OpenPromoLink4);
   t.op("OpenPromoLink5", &Camara_Movement::OpenPromoLink5);
+  t.op("ShowCountinue", &Camara_Movement::ShowCountinue);
+  t.op("ShowVideo", &Camara_Movement::ShowVideo);
+  t.routine("ShowCon", &Camara_Movement::ShowCon);
 }
 
 }  // namespace quillane

@@ -16,6 +16,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
+#include "run/re_alive_manager.h"
 #include "run/scor_manager.h"
 #include "run/ui_manager.h"
 #include "track/opsticle.h"
@@ -34,12 +35,14 @@ void Game_Stop::start() {
   Coin_Sound = get_component<qe::AudioSource>();
   cubesPivotDistance = cubeSize * float(cubesInRow) * 0.5f;
   cubesPivot = qe::Vec3(cubesPivotDistance);
+  rest_y_ = transform().position().y;
 }
 
 void Game_Stop::on_collision_enter(const qe::Collision& c) {
   if (c.tag() != "Finish") return;
   const qe::Vec3 ball = Ball->transform().position();
   BallPosition = qe::Vec3(0, ball.y, ball.z + 1000);
+  note_crash();
   Audio_Manager::AudioIsPlay = false;
   if (qe::prefs().get_int("Sound", 0) == 0) {
     if (auto* s = Audio_Manager::channel(0)) s->stop();
@@ -51,6 +54,18 @@ void Game_Stop::on_collision_enter(const qe::Collision& c) {
   invoke("Decection", 0.3f);
   opsticle::Distance = 60;
   opsticle::smallCube_Destance = 100;
+}
+
+void Game_Stop::note_crash() {
+  crash_.happened = true;
+  crash_.ball = transform().position();
+  crash_.distance = opsticle::Distance;
+  crash_.small_cube = opsticle::smallCube_Destance;
+  for (int i = 0; i < 2; ++i) {
+    qe::AudioSource* s =
+        size_t(i) < Audio_Manager::source.size() ? Audio_Manager::source[size_t(i)].get() : nullptr;
+    crash_.music[i] = s && s->is_playing() ? s->time() : -1.0f;
+  }
 }
 
 void Game_Stop::explode() {
@@ -80,6 +95,22 @@ void Game_Stop::createPiece(int x, int y, int z) {
     if (auto* r = piece->get_component<qe::MeshRenderer>()) r->set_shared_material(SphereMaterial);
   auto* body = piece->add_component<qe::Rigidbody>();
   body->mass = cubeSize;
+  pieces_.emplace_back(piece);
+}
+
+void Game_Stop::ReAliveAt(const qe::Vec3& position) {
+  for (const qe::ObjectRef& p : pieces_)
+    if (qe::GameObject* o = p.get()) world().destroy(o);
+  pieces_.clear();
+  transform().set_position(position);
+  if (auto* body = get_component<qe::Rigidbody>()) {
+    body->set_velocity(qe::Vec3(0));
+    body->set_angular_velocity(qe::Vec3(0));
+  }
+  game_object().set_active(true);
+  opsticle::Distance = crash_.distance;
+  opsticle::smallCube_Destance = crash_.small_cube;
+  crash_.happened = false;
 }
 
 void Game_Stop::on_trigger_enter(qe::Collider& other) {
@@ -101,6 +132,7 @@ void Game_Stop::Decection() {
     set_text(hscor, std::to_string(p.get_int("hscore", 0)));
   }
   p.set_int("score", Scor_Manager::scoreInt);
+  crash_.score = Scor_Manager::scoreInt;
   qe::log("hiiii");
   UI_Manager::GameStarting = false;
   GameUI->set_active(true);
@@ -120,6 +152,8 @@ void Game_Stop::CallRealiveAds() {
   char buf[96];
   std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", BallPosition.x, BallPosition.y, BallPosition.z);
   qe::log(buf);
+  // Then the revive: a rewarded video that, watched to its end, brings the ball back.
+  if (live(ReAlive_Manager::Instance)) ReAlive_Manager::Instance->WatchVideo();
 }
 
 void Game_Stop::CallMoreDaimondAds() {

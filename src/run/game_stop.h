@@ -3,6 +3,7 @@
 // and 0.3 s later the game-over step keeps the best score and shows the panel. Also counts the diamonds
 // picked up and carries the continue panel's buttons.
 #include <memory>
+#include <vector>
 
 #include "platform/audio/audio_source.h"
 #include "platform/render/material.h"
@@ -54,8 +55,29 @@ class Game_Stop : public qe::Component {
   void adsLoading();
   void Show();
 
+  // What the last crash left behind, for a revive.
+  struct Crash {
+    bool happened = false;
+    qe::Vec3 ball{0};  // where the ball burst
+    int distance = 0;  // the obstacle-row counters before the crash reset them
+    int small_cube = 0;
+    int score = 0;              // the score at game over
+    float music[2] = {-1, -1};  // seconds into the two run musics (-1: not playing)
+  };
+  const Crash& crash() const { return crash_; }
+  // The burst ball comes back whole at `position`, at rest: the spheres go and the obstacle rows count on
+  // from where they were.
+  void ReAliveAt(const qe::Vec3& position);
+  // The height the ball rolls at.
+  float rest_height() const { return rest_y_; }
+
  private:
   void createPiece(int x, int y, int z);
+  void note_crash();
+
+  std::vector<qe::ObjectRef> pieces_;
+  Crash crash_;
+  float rest_y_ = 0.5f;
 };
 
 // A time-freeze trigger: the ball entering it stops all scaled time.

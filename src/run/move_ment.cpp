@@ -8,6 +8,7 @@
 #include "game/ui_text.h"
 #include "platform/scene/world.h"
 #include "run/ui_manager.h"
+#include "services/admob.h"
 
 namespace quillane {
 
@@ -39,7 +40,7 @@ void MoveMent::start() {
 }
 
 void MoveMent::update() {
-  // The ramp counts frames: a paused game's frames do not count.
+  // The ramp counts frames: it stands still while the game does (a pause, an ad over it, a countdown).
   if (!UI_Manager::GameStarting || qe::time().held()) return;
   if (speed <= 109) {
     speed += 0.2f;
@@ -84,8 +85,14 @@ void MoveMent::changeMatrial(std::shared_ptr<qe::Texture> texture) {
   if (mat) mat->material().main_texture = std::move(texture);
 }
 
-// The run-start ad requests; the ad controller answers them once it exists.
-void MoveMent::ShowAds() {}
+// The run-start ad requests: an interstitial for the continue screen, and a rewarded video (it shows itself
+// once loaded).
+void MoveMent::ShowAds() {
+  Admob* ads = Admob::Instance.get();
+  if (!ads || ads->destroyed()) return;
+  ads->RequestInterstitialAd();
+  ads->RequestRewardAd();
+}
 
 void MoveMent::describe(qe::TypeBuilder<MoveMent>& t) {
   t.field("speed", &MoveMent::speed);

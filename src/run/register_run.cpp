@@ -4,6 +4,7 @@
 #include "run/followers.h"
 #include "run/game_stop.h"
 #include "run/move_ment.h"
+#include "run/re_alive_manager.h"
 #include "run/run_countdown.h"
 #include "run/run_pause.h"
 #include "run/scor_manager.h"
@@ -26,6 +27,7 @@ void register_run_types(qe::Registry& r) {
   r.add<SteeringSetting>("SteeringSetting");
   r.add<RunCountdown>("RunCountdown");
   r.add<RunPause>("RunPause");
+  r.add<ReAlive_Manager>("ReAlive_Manager");
 }
 
 }  // namespace quillane

@@ -28,14 +28,25 @@ void Scor_Manager::update() {
 }
 
 qe::Routine Scor_Manager::IncreasScore() {
+  return count_on(2);
+}
+
+qe::Routine Scor_Manager::count_on(float first_wait) {
   if (!UI_Manager::GameStarting) co_return;
-  co_await qe::wait_seconds(2);
+  co_await qe::wait_seconds(first_wait);
   while (UI_Manager::GameStarting) {
     ++scoreInt;
     set_text(ScoreText, std::to_string(scoreInt));
     qe::prefs().set_int("score", scoreInt);
     co_await qe::wait_seconds(1);
   }
+}
+
+void Scor_Manager::CarryOn(int score) {
+  scoreInt = score;
+  set_text(ScoreText, std::to_string(scoreInt));
+  isscore = false;
+  start_routine(count_on(1));
 }
 
 void Scor_Manager::RestartGame() {

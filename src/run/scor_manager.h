@@ -27,6 +27,11 @@ class Scor_Manager : public qe::Component {
 
   // Started by name once per visit, in the first frame of the run.
   qe::Routine IncreasScore();
+  // A revived run counts on from `score`: the next point comes a second after the run resumes.
+  void CarryOn(int score);
+
+ private:
+  qe::Routine count_on(float first_wait);
 };
 
 }  // namespace quillane

@@ -1,4 +1,5 @@
 #include "game/register.h"
+#include "services/admob.h"
 #include "services/exit_game.h"
 #include "services/more.h"
 #include "services/os_note.h"
@@ -9,6 +10,7 @@
 namespace quillane {
 
 void register_service_types(qe::Registry& r) {
+  r.add<Admob>("Admob");
   r.add<ScreenBack>("ScreenBack");
   r.add<Shareapp>("Shareapp");
   r.add<More>("More");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "platform/audio/audio_source.h"
@@ -43,6 +44,8 @@ class GameTest : public ::testing::Test {
 
   // The home scene on a plain road with no obstacles, so that a ball can run for a while without crashing.
   bool plain_road = true;
+  // Settings as on the command line. The house ad network fills nothing unless a test asks for ads.
+  std::vector<std::string> settings = {"ads.fill_rate=0"};
 
   // An app start. `before` runs just before scene 0 loads (the wallet, the shop and the profile exist).
   void boot(std::function<void(qe::World&)> before = {}, int scene = 0) {
@@ -51,6 +54,7 @@ class GameTest : public ::testing::Test {
     o.headless = true;
     o.seed = 1234;
     o.first_scene = scene;
+    o.settings = settings;
     app = std::make_unique<App>(o);
     if (plain_road) app->set_scene_file(0, "tests/game/fixtures/home_plain.json");
     if (before) app->set_before_first_scene(std::move(before));
@@ -61,9 +65,14 @@ class GameTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) app->frame(1.0f / 60.0f);
   }
+  // Seconds of game time; while the game stands still (an ad over it) real time counts, so a hold that begins
+  // on the way never stops the test.
   void seconds(double s) {
-    const double end = w().clock().time() + s;
-    while (w().clock().time() + 1e-6 < end) app->frame(1.0f / 60.0f);
+    double end = w().clock().time() + s;
+    while (w().clock().time() + 1e-6 < end) {
+      if (w().clock().held()) end -= 1.0 / 60.0;
+      app->frame(1.0f / 60.0f);
+    }
   }
   qe::GameObject* obj(const std::string& path) {
     qe::GameObject* o = w().find(path);

@@ -32,8 +32,9 @@ for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$scratch/display")"
 
 # From a folder of its own, with no QUILLANE_DATA: the game must find its scenes from where it is installed.
+# No ads: a video that shows itself at start would cover the play button this test clicks.
 (cd "$scratch" && exec env -u QUILLANE_DATA "$game" --seed 3 --prefs "$scratch/prefs.sqlite" --seconds 300 \
-  >"$scratch/game.log" 2>&1) &
+  --set ads.fill_rate=0 >"$scratch/game.log" 2>&1) &
 game_pid=$!
 
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillane ' | head -1) ||

@@ -32,8 +32,12 @@ AudioSystem* AudioSource::system() const {
 }
 
 void AudioSource::play() {
+  play_from(0);
+}
+
+void AudioSource::play_from(float seconds) {
   if (destroyed()) return;
-  if (AudioSystem* s = system()) s->play(*this);
+  if (AudioSystem* s = system()) s->play(*this, seconds);
 }
 
 void AudioSource::stop() {

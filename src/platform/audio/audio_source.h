@@ -30,6 +30,8 @@ class AudioSource : public Component {
 
   // Plays `clip` from its start, restarting it if it already plays; one-shots carry on.
   void play();
+  // Plays `clip` from `seconds` into it (a run's music taking up where it stopped).
+  void play_from(float seconds);
   // Silences the source: its own clip and its one-shots.
   void stop();
   // Plays `c` once over whatever the source plays, at `volume_scale` times the source's volume.

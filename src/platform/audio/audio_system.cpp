@@ -83,12 +83,12 @@ VoiceParams AudioSystem::params_for(const Voice& v, const AudioSource& s) const 
   return {unit(s.volume) * v.own_gain, pitch_of(s.pitch), v.one_shot ? false : s.loop};
 }
 
-void AudioSystem::start_voice(int i, AudioSource& s, std::shared_ptr<AudioClip> c, bool one_shot,
-                              float gain) {
+void AudioSystem::start_voice(int i, AudioSource& s, std::shared_ptr<AudioClip> c, bool one_shot, float gain,
+                              double offset) {
   Voice& v = voices_[i];
   v.owner = Ref<AudioSource>(&s);
-  v.position = 0;
   v.length = double(c->samples.size()) / c->sample_rate;
+  v.position = v.length > 0 ? std::clamp(offset, 0.0, v.length) : 0.0;
   v.own_gain = gain;
   v.one_shot = one_shot;
   v.serial = next_serial_++;
@@ -96,7 +96,7 @@ void AudioSystem::start_voice(int i, AudioSource& s, std::shared_ptr<AudioClip> 
   v.active = true;
   v.sent = params_for(v, s);
   v.clip = std::move(c);
-  device_->start(i, v.clip, v.sent, 0.0);
+  device_->start(i, v.clip, v.sent, v.position);
 }
 
 void AudioSystem::end_voice(int i) {
@@ -128,12 +128,12 @@ void AudioSystem::record(const AudioSource& s, const AudioClip& c, const char* k
 
 // ---- what sources ask ----
 
-void AudioSystem::play(AudioSource& s) {
+void AudioSystem::play(AudioSource& s, double offset) {
   if (!check_clip(s, s.clip.get())) return;
   int i = own_voice(s);
   if (i < 0) i = claim_voice(s, *s.clip);
   if (i < 0) return;
-  start_voice(i, s, s.clip, false, 1.0f);
+  start_voice(i, s, s.clip, false, 1.0f, offset);
   record(s, *s.clip, "play");
 }
 
@@ -142,7 +142,7 @@ void AudioSystem::play_one_shot(AudioSource& s, std::shared_ptr<AudioClip> c, fl
   const int i = claim_voice(s, *c);
   if (i < 0) return;
   record(s, *c, "one_shot");
-  start_voice(i, s, std::move(c), true, unit(volume_scale));
+  start_voice(i, s, std::move(c), true, unit(volume_scale), 0.0);
 }
 
 void AudioSystem::stop(AudioSource& s) {

@@ -70,7 +70,7 @@ class AudioSystem : public Subsystem {
     bool one_shot = false;
   };
 
-  void play(AudioSource& s);
+  void play(AudioSource& s, double offset);
   void stop(AudioSource& s);
   void play_one_shot(AudioSource& s, std::shared_ptr<AudioClip> c, float volume_scale);
   bool is_playing(const AudioSource& s) const;
@@ -79,7 +79,8 @@ class AudioSystem : public Subsystem {
 
   int own_voice(const AudioSource& s) const;
   int claim_voice(const AudioSource& s, const AudioClip& c);
-  void start_voice(int i, AudioSource& s, std::shared_ptr<AudioClip> c, bool one_shot, float gain);
+  void start_voice(int i, AudioSource& s, std::shared_ptr<AudioClip> c, bool one_shot, float gain,
+                   double offset);
   void end_voice(int i);
   VoiceParams params_for(const Voice& v, const AudioSource& s) const;
   bool check_clip(const AudioSource& s, const AudioClip* c);
