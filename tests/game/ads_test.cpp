@@ -9,6 +9,7 @@
 #include "app/scenario.h"
 
 #include "ads_fixture.h"
+#include "economy/game.h"
 #include "platform/audio/audio_system.h"
 #include "platform/prefs/pref_store.h"
 #include "run/camara_movement.h"
@@ -57,6 +58,7 @@ TEST_F(AdsTest, TheRunStartVideoShowsItselfHoldsTheGameAndEarnsFiftyOnce) {
   EXPECT_TRUE(showing()->rewarded);
   frames(2);
   EXPECT_EQ(store->get_int("Daimond", 0), 57);
+  EXPECT_EQ(Game::Instance->text1->text, "57") << "the wallet's label shows it in the same frame";
   tap(std::string(qe::HouseScreens::kFullScreenRoot) + "/Close");
   frames(3);
   EXPECT_EQ(store->get_int("Daimond", 0), 57) << "one video, one reward";
@@ -174,6 +176,7 @@ TEST_F(AdsTest, TheRewardIsWrittenOnTheMainThreadAtTheFramesHandOver) {
   EXPECT_EQ(store->get_int("Daimond", 0), 0) << "not written from the network's thread";
   frames(1);
   EXPECT_EQ(store->get_int("Daimond", 0), 50);
+  EXPECT_EQ(Game::Instance->text1->text, "50") << "on the wallet's label in that frame";
   std::lock_guard<std::mutex> lock(s->m);
   ASSERT_FALSE(s->writers.empty());
   for (auto id : s->writers) EXPECT_EQ(id, std::this_thread::get_id());
