@@ -14,19 +14,27 @@ void Admob::awake() {
 }
 
 void Admob::start() {
+  if (!ready()) {
+    qe::log("Admob: this world has no ad network: the game runs without ads");
+    return;
+  }
+  qe::ad_network(world())->initialize(idApp);
+  RequestBannerAd();
+}
+
+// The ids and the shared video object, taken once: before the first frame, or at the first request when one
+// comes earlier (a lasting object's first frame may run before this controller's).
+bool Admob::ready() {
+  if (adReward) return true;
+  qe::AdNetwork* network = qe::ad_network(world());
+  if (!network) return false;
   qe::Settings& s = world().settings();
   idApp = s.text("ads.app_id");
   idBanner = s.text("ads.banner_id");
   idInterstitial = s.text("ads.interstitial_id");
   idReward = s.text("ads.rewarded_id");
-  qe::AdNetwork* network = qe::ad_network(world());
-  if (!network) {
-    qe::log("Admob: this world has no ad network: the game runs without ads");
-    return;
-  }
   adReward = &network->rewarded_video();
-  network->initialize(idApp);
-  RequestBannerAd();
+  return true;
 }
 
 void Admob::on_destroy() {
@@ -56,9 +64,9 @@ qe::AdEvent::Token Admob::hand_over(qe::AdEvent& event, Handler h) {
 }
 
 void Admob::RequestBannerAd() {
-  qe::AdNetwork* network = qe::ad_network(world());
-  if (!network) return;
-  adBanner = network->create_banner(idBanner, qe::AdSize::standard_banner(), qe::AdPosition::Bottom);
+  if (!ready()) return;
+  adBanner =
+      qe::ad_network(world())->create_banner(idBanner, qe::AdSize::standard_banner(), qe::AdPosition::Bottom);
   adBanner->load(AdRequestBuild());
 }
 
@@ -67,8 +75,8 @@ void Admob::DestroyBannerAd() {
 }
 
 void Admob::RequestInterstitialAd() {
+  if (!ready()) return;
   qe::AdNetwork* network = qe::ad_network(world());
-  if (!network) return;
   // The previous interstitial is dropped as it is, with its subscriptions.
   interstitial_handlers_.reset();
   adInterstitial = network->create_interstitial(idInterstitial);
@@ -103,7 +111,7 @@ void Admob::drop_interstitial_handlers() {
 }
 
 void Admob::RequestRewardAd() {
-  if (!adReward) return;
+  if (!ready()) return;
   adReward->load(AdRequestBuild(), idReward);
   if (!reward_handlers_)
     reward_handlers_ = {hand_over(adReward->on_loaded, &Admob::HandleOnRewardedAdLoaded),

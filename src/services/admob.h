@@ -51,6 +51,7 @@ class Admob : public qe::Component {
 
  private:
   using Handler = void (Admob::*)();
+  bool ready();
   qe::AdRequest AdRequestBuild() const;
   qe::AdEvent::Token hand_over(qe::AdEvent& event, Handler h);
   void drop_interstitial_handlers();

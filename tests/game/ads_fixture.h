@@ -21,6 +21,15 @@ class AdsTest : public GameTest {
     for (int i = 0; i < 200 && !ad_up(); ++i) frames(1);
     ASSERT_TRUE(ad_up());
   }
+  // The videos that show themselves as the app starts (the shop's request and the run-start one) are closed
+  // as they come, until the run-start requests have settled.
+  void clear_start_ads() {
+    for (int i = 0; i < 180; ++i) {
+      if (ad_up()) ads().close_showing();
+      frames(1);
+    }
+    ASSERT_FALSE(ad_up());
+  }
   // The ball touches something deadly, as the physics would report it.
   void crash() {
     qe::GameObject* finish = w().create_object("Deadly");

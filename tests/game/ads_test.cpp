@@ -92,9 +92,7 @@ TEST_F(AdsTest, ARequestAfterAFailedLoadStillAddsFiftyAndLeavesOneSubscription) 
 
 TEST_F(AdsTest, ClosingAnInterstitialLoadsTheNextOneAtOnce) {
   boot();
-  until_run_start_video();
-  ads().close_showing();
-  frames(1);
+  clear_start_ads();
   ASSERT_EQ(count_ads(ads(), qe::AdKind::Interstitial, "loaded"), 1u);
   admob().ShowInterstitialAd();
   ASSERT_TRUE(ad_up());

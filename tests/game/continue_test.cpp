@@ -15,10 +15,7 @@ class ContinueTest : public AdsTest {
   // A run, a crash, and the game-over panel, with the run-start video out of the way.
   void game_over(bool filled = true) {
     boot();
-    if (filled) {
-      until_run_start_video();
-      ads().close_showing();
-    }
+    if (filled) clear_start_ads();
     start_run();
     seconds(2);
     crash();

@@ -28,9 +28,7 @@ class ReviveTest : public AdsTest {
   // A run of 5 s, a crash, the continue panel, and the revive panel open.
   void to_revive_panel() {
     boot();
-    if (ad_up()) ads().close_showing();
-    for (int i = 0; i < 120 && !ad_up(); ++i) frames(1);
-    ads().close_showing();  // the run-start video, when there is one
+    clear_start_ads();
     start_run();
     seconds(5);
     crash_z = MoveMent::Instance->transform().position().z;
