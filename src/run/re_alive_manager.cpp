@@ -193,9 +193,9 @@ void ReAlive_Manager::describe(qe::TypeBuilder<ReAlive_Manager>& t) {
   t.field("Countdown", &ReAlive_Manager::Countdown);
   t.field("Status", &ReAlive_Manager::Status);
   t.field("ReviveButton", &ReAlive_Manager::ReviveButton);
-  t.field("clearAhead", &ReAlive_Manager::clearAhead);
-  t.field("clearMin", &ReAlive_Manager::clearMin);
-  t.field("videoWait", &ReAlive_Manager::videoWait);
+  t.field("clearAhead", &ReAlive_Manager::clearAhead).range(0, 10);
+  t.field("clearMin", &ReAlive_Manager::clearMin).range(0, 1000);
+  t.field("videoWait", &ReAlive_Manager::videoWait).range(0.5, 60);
   t.op("WatchVideo", &ReAlive_Manager::WatchVideo);
   t.statics(
       [] {

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/bounded_json.h"
+
 namespace qe {
 namespace {
 
@@ -69,9 +71,15 @@ HouseCreatives load_house_creatives(const std::string& path, std::vector<std::st
   } else {
     std::stringstream text;
     text << in.rdbuf();
-    Json root = Json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-      problems.push_back(path + ": is not a JSON object: the house ads show plain creatives");
+    Json root;
+    try {
+      root = parse_bounded_json(text.str(), path);  // held to the bounds of every file of the game
+    } catch (const std::exception& e) {
+      problems.push_back(std::string(e.what()) + ": the house ads show plain creatives");
+    }
+    if (!root.is_object()) {
+      if (!root.is_null())
+        problems.push_back(path + ": is not a JSON object: the house ads show plain creatives");
     } else {
       read_list(root, "full_screen", path, out.full_screen, problems);
       read_list(root, "banners", path, out.banners, problems);
