@@ -65,15 +65,15 @@ void MoveMent::on_collision_enter(const qe::Collision& c) {
 }
 
 void MoveMent::Jumping() {
-  if (Rigid) Rigid->add_velocity(qe::Vec3(0, 1, 0) * 34.0f);
+  if (Rigid) Rigid->add_velocity(qe::Vec3(0, 1, 0) * kJumpKick);
   if (auto* s = Audio_Manager::channel(4)) s->play();
   start_routine(reverseJump());
   start_routine(Trail_Back());
 }
 
 qe::Routine MoveMent::reverseJump() {
-  co_await qe::wait_seconds(0.25f);
-  if (Rigid) Rigid->add_velocity(qe::Vec3(0, -1, 0) * 70.0f);
+  co_await qe::wait_seconds(kPullDownDelay);
+  if (Rigid) Rigid->add_velocity(qe::Vec3(0, -1, 0) * kPullDown);
 }
 
 qe::Routine MoveMent::Trail_Back() {

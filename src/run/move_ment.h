@@ -12,6 +12,8 @@ class MoveMent : public qe::Component {
  public:
   static void describe(qe::TypeBuilder<MoveMent>& t);
   static qe::Ref<MoveMent> Instance;
+  // A pad's throw: up by kJumpKick at the touch, down by kPullDown kPullDownDelay seconds later (units/s).
+  static constexpr float kJumpKick = 34, kPullDown = 70, kPullDownDelay = 0.25f;
 
   float speed = 100;
   qe::ObjectRef trail;
