@@ -37,8 +37,9 @@ bool Fairness::way_through(int crash, float pixels_per_second, float units_per_p
     f.pads = s.pads;
   }
   RouteRules thumb;
-  thumb.lane = 0.125f;
+  // Lines about an eighth of a unit apart, a whole number of them to a frame's reach.
   thumb.reach = pixels_per_second * frame_dt_ * units_per_pixel;
+  thumb.lane = thumb.reach / std::max(1.0f, std::ceil(thumb.reach / 0.125f));
   thumb.margin = 0;
   thumb.room = 0;
   thumb.doubt = 0;

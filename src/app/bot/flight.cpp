@@ -7,14 +7,32 @@
 
 namespace quillane::bot {
 
-Flight FlightModel::thrown() const {
-  // The touch comes at a step's contacts, the throw right after it; one step of flight follows before the
-  // frame ends, from just above the plate.
+Flight FlightModel::thrown(bool early) const {
+  // The throw comes with a step's contacts, from just above the plate; an early touch leaves one more step of
+  // flight before the frame ends.
   Flight f;
-  f.vy = MoveMent::kJumpKick + gravity * step;
-  f.y = kRestHeight + 0.05f + f.vy * step;
+  f.vy = MoveMent::kJumpKick;
+  f.y = kRestHeight + 0.02f;
+  if (early) {
+    f.vy += gravity * step;
+    f.y += 0.03f + f.vy * step;
+  }
   f.pull_in = int(std::lround(MoveMent::kPullDownDelay / frame));
   return f;
+}
+
+void FlightModel::throw_profile(std::vector<Span>& out) const {
+  std::vector<Span> late;
+  out.assign(1, Span{kRestHeight, thrown(true).y});
+  profile(thrown(true), late);
+  out.insert(out.end(), late.begin(), late.end());
+  profile(thrown(false), late);
+  for (size_t i = 0; i < late.size(); ++i) {
+    if (i + 1 >= out.size()) out.push_back(late[i]);
+    Span& s = out[i + 1];
+    s.lo = std::min(s.lo, late[i].lo);
+    s.hi = std::max(s.hi, late[i].hi);
+  }
 }
 
 Span FlightModel::advance(Flight& f) const {

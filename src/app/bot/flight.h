@@ -28,8 +28,12 @@ struct FlightModel {
   float frame = 1.0f / 60.0f;
   float step = 1.0f / 120.0f;  // the physics step
 
-  // The state at the end of the frame in which the ball touched a pad.
-  Flight thrown() const;
+  // The state at the end of the frame in which the ball touched a pad: the touch comes at one of the frame's
+  // physics steps, so the throw has either flown one step by then (early) or none (late).
+  Flight thrown(bool early = true) const;
+  // The heights of a throw from a pad, from the frame of the touch to the landing, early or late: each
+  // frame's span covers both.
+  void throw_profile(std::vector<Span>& out) const;
   // One frame of flight; returns the heights the ball swept. A landed ball rests on the road.
   Span advance(Flight& f) const;
   // The spans of a whole flight from a state, until it lands (the landing frame included).

@@ -165,10 +165,7 @@ Route Router::plan(const Course& c, const RouteStart& start, const RouteRules& r
   if (frames_ < 2) return route;
 
   // The flights: one from each frame in which a pad can be touched, and the ball's own if it is in the air.
-  thrown_.assign(1, Span{kRestHeight, model.thrown().y});
-  std::vector<Span> rest;
-  model.profile(model.thrown(), rest);
-  thrown_.insert(thrown_.end(), rest.begin(), rest.end());
+  model.throw_profile(thrown_);
   modes_.assign(1, Mode{-1, nullptr});
   std::vector<int> kicked(size_t(frames_), -1);
   const bool flying = start.flight.airborne();
