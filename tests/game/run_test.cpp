@@ -116,6 +116,23 @@ TEST_F(RunTest, SpeedRampsPerRunningFrameAndPinsAt110) {
   EXPECT_TRUE(w().log().contains("speed20.2"));
 }
 
+// On a slow phone (10 frames a second) the ball still covers 110 units a second of game time at top speed.
+TEST_F(RunTest, TopSpeedHoldsInGameTimeAtTenFramesASecond) {
+  boot();
+  seconds(1.1);
+  MoveMent* ball = MoveMent::Instance.get();
+  ASSERT_NE(ball, nullptr);
+  UI_Manager::GameStarting = true;
+  frames(450);
+  ASSERT_EQ(ball->speed, 110.0f);
+  const float z0 = ball->transform().position().z;
+  const double t0 = w().clock().time();
+  for (int i = 0; i < 30; ++i) app->frame(0.1f);
+  const double covered = ball->transform().position().z - z0, elapsed = w().clock().time() - t0;
+  EXPECT_NEAR(elapsed, 3.0, 1e-3);
+  EXPECT_NEAR(covered / elapsed, 110.0, 110.0 * qe::Clock::kFixedStep);
+}
+
 TEST_F(RunTest, ASecondBallRemovesItself) {
   boot();
   frames(1);

@@ -332,4 +332,25 @@ TEST(ClockTest, FixedStepsAndTimeScale) {
   EXPECT_FLOAT_EQ(c.delta(), qe::Clock::kMaxFrame);
 }
 
+// However slow the frames, the physics catches up every step owed: physics time keeps pace with game time.
+TEST(ClockTest, SlowFramesRunEveryStepTheyOwe) {
+  struct Case {
+    float fps;
+    int frames;
+  };
+  for (Case k : {Case{10, 50}, Case{7, 35}, Case{3, 15}, Case{1, 5}}) {
+    qe::Clock c;
+    long steps = 0;
+    for (int i = 0; i < k.frames; ++i) {
+      c.begin_frame(1.0f / k.fps);
+      steps += c.take_fixed_steps();
+    }
+    const double physics = double(steps) * qe::Clock::kFixedStep;
+    EXPECT_NEAR(physics, c.time(), qe::Clock::kFixedStep) << k.fps << " frames a second";
+  }
+  qe::Clock ten;
+  ten.begin_frame(0.1f);
+  EXPECT_EQ(ten.take_fixed_steps(), 12);
+}
+
 }  // namespace

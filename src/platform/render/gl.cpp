@@ -52,4 +52,13 @@ std::string describe_context() {
   return str(GL_VERSION) + " on " + str(GL_RENDERER);
 }
 
+bool software_rasteriser() {
+  if (!g_loaded) return false;
+  const char* r = reinterpret_cast<const char*>(GetString(GL_RENDERER));
+  if (!r) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (std::strstr(r, name)) return true;
+  return false;
+}
+
 }  // namespace qe::gl

@@ -100,5 +100,8 @@ bool is_gles();
 const char* shader_prefix();
 // GL_VERSION and GL_RENDERER, for log lines.
 std::string describe_context();
+// Whether the context draws on the CPU (Mesa's llvmpipe or softpipe, SwiftShader): every sample of a
+// multisampled frame then costs processor time.
+bool software_rasteriser();
 
 }  // namespace qe::gl

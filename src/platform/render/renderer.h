@@ -35,6 +35,9 @@ class Renderer : public Subsystem {
   // What the last frame drew (without GL: what it would have drawn).
   RenderStats stats() const;
   bool has_gl() const { return device_ != nullptr; }
+  // The last frame's drawing as planned (current after a frame with GL): benchmarks draw it again with raw
+  // GL.
+  const FramePlan& plan() const { return *plan_; }
 
   // Reads back the frame just rendered (call it after the world's frame and before the backend's present) and
   // writes it as a PNG. False, with a message, in null mode or when the file cannot be written.

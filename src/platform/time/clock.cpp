@@ -7,7 +7,7 @@ namespace qe {
 void Clock::begin_frame(float real_dt) {
   real_dt = std::clamp(real_dt, 0.0f, kMaxFrame);
   unscaled_delta_ = real_dt;
-  delta_ = real_dt * effective_time_scale();
+  delta_ = std::min(real_dt * effective_time_scale(), kMaxFrame);
   unscaled_time_ += real_dt;
   time_ += delta_;
   accumulator_ += delta_;
@@ -17,13 +17,13 @@ void Clock::begin_frame(float real_dt) {
 
 int Clock::take_fixed_steps() {
   if (effective_time_scale() <= 0) return 0;
-  // Tolerance so that 1/60 s frames give exactly two steps despite rounding.
+  // Tolerance so that 1/60 s frames give exactly two steps despite rounding. What is left is less than a
+  // step and is owed to the next frame.
   int n = 0;
-  while (accumulator_ + 1e-7 >= kFixedStep && n < 8) {
+  while (accumulator_ + 1e-7 >= kFixedStep && n < kMaxStepsPerFrame) {
     accumulator_ -= kFixedStep;
     ++n;
   }
-  if (n == 8) accumulator_ = 0;  // far behind: drop the debt rather than spiral
   return n;
 }
 

@@ -10,8 +10,13 @@ class Clock {
   // The fixed physics step: 1/120 s. At the ball's top speed of 110 units/s one step moves it 0.92 units,
   // less than a 1-unit obstacle, and the physics adds a swept test on top.
   static constexpr float kFixedStep = 1.0f / 120.0f;
-  // One frame never counts for more than this much game time (a stall does not teleport the ball).
+  // One frame never counts for more than this much game time, scaled or not (a stall does not teleport the
+  // ball).
   static constexpr float kMaxFrame = 1.0f / 3.0f;
+  // The physics catches up every step a frame owes, however slow the frame: game time and physics time
+  // advance together, so a ball at 110 units/s covers 110 units a second of game time at 10 frames a second
+  // as at 60. A frame is at most kMaxFrame long, plus the part of a step carried over from the last one.
+  static constexpr int kMaxStepsPerFrame = int(kMaxFrame / kFixedStep) + 1;
 
   // Frame time in scaled seconds; inside a physics step it is the step's length.
   float delta() const { return in_fixed_ ? fixed_delta() : delta_; }

@@ -1,8 +1,13 @@
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/frame_pacer.h"
 #include "platform/backend/sdl/sdl_events.h"
 #include "platform/backend/sdl/sdl_gl.h"
 #include "platform/backend/sdl/sdl_os.h"
@@ -10,6 +15,9 @@
 namespace qe {
 
 namespace {
+
+// The game's frame rate: the speed ramp and the floating decorations count frames.
+constexpr int kFrameRate = 60;
 
 class SdlBackend : public Backend {
  public:
@@ -31,6 +39,7 @@ class SdlBackend : public Backend {
     if (c.want_gl) {
       SdlGlRequest r{c.title, c.width, c.height, flags, c.msaa_samples, c.vsync};
       if (!open_sdl_gl_window(r, gl_, "window")) return false;
+      start_pacing(c.vsync);
     } else {
       window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width,
                                  c.height, flags);
@@ -55,7 +64,9 @@ class SdlBackend : public Backend {
   }
 
   void present() override {
-    if (gl_.window) SDL_GL_SwapWindow(gl_.window);
+    if (!gl_.window) return;
+    SDL_GL_SwapWindow(gl_.window);
+    pacer_.presented();
   }
   bool has_gl() const override { return gl_.context != nullptr; }
   glm::ivec2 drawable_size() const override {
@@ -72,6 +83,30 @@ class SdlBackend : public Backend {
   std::unique_ptr<Os> make_os() override { return std::make_unique<SdlOs>(); }
 
  private:
+  // Vsync where the display runs at a multiple of the frame rate (every second blank at 120 Hz), or where it
+  // does not say its rate (the pacer then watches whether presents really wait); off a multiple (144 Hz)
+  // vsync only stops tearing and the limiter holds the rate, as it does where vsync cannot be had.
+  void start_pacing(bool vsync) {
+    bool blocking = false;
+    if (vsync) {
+      SDL_DisplayMode mode{};
+      const int hz = SDL_GetWindowDisplayMode(gl_.window, &mode) == 0 ? mode.refresh_rate : 0;
+      const int multiple = std::max(1, int(std::lround(double(hz) / kFrameRate)));
+      if (hz == 0 || std::abs(hz - multiple * kFrameRate) <= multiple) {
+        blocking =
+            (multiple == 1 && SDL_GL_SetSwapInterval(-1) == 0) || SDL_GL_SetSwapInterval(multiple) == 0;
+        if (!blocking) {
+          SDL_GL_SetSwapInterval(0);
+          std::fprintf(stderr,
+                       "window: vsync is not available here; a frame limiter keeps %d frames a second\n",
+                       kFrameRate);
+        }
+      } else {
+        SDL_GL_SetSwapInterval(1);
+      }
+    }
+    pacer_.expect_vsync(blocking);
+  }
   SDL_Window* win() const { return gl_.window ? gl_.window : window_; }
   void set_icon(const BackendConfig& c) {
     const int n = c.icon_size;
@@ -88,6 +123,8 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;  // a window without GL (want_gl = false)
   SdlEvents events_;
   Uint64 start_ = 0;
+  FramePacer pacer_{kFrameRate, [this] { return wall_seconds(); },
+                    [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }};
 };
 
 }  // namespace

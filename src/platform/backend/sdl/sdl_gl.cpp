@@ -22,7 +22,7 @@ constexpr ContextKind kKinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
                                   {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
 #endif
 
-bool try_open(const SdlGlRequest& r, const ContextKind& k, int samples, SdlGlWindow& out) {
+bool try_open(const SdlGlRequest& r, Uint32 flags, const ContextKind& k, int samples, SdlGlWindow& out) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, k.profile);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, k.major);
@@ -35,7 +35,7 @@ bool try_open(const SdlGlRequest& r, const ContextKind& k, int samples, SdlGlWin
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
   SDL_Window* w = SDL_CreateWindow(r.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, r.width,
-                                   r.height, SDL_WINDOW_OPENGL | r.window_flags);
+                                   r.height, SDL_WINDOW_OPENGL | flags);
   if (!w) return false;
   SDL_GLContext c = SDL_GL_CreateContext(w);
   if (!c) {
@@ -46,16 +46,15 @@ bool try_open(const SdlGlRequest& r, const ContextKind& k, int samples, SdlGlWin
   return true;
 }
 
-}  // namespace
-
-bool open_sdl_gl_window(const SdlGlRequest& r, SdlGlWindow& out, const char* who) {
+// The first kind of context that opens, with the samples asked for or else none; the GL table loaded.
+bool open_first(const SdlGlRequest& r, Uint32 flags, int samples, SdlGlWindow& out, const char* who) {
   bool opened = false;
   for (const ContextKind& k : kKinds) {
-    if (r.msaa_samples > 0 && try_open(r, k, r.msaa_samples, out)) {
+    if (samples > 0 && try_open(r, flags, k, samples, out)) {
       opened = true;
       break;
     }
-    if (try_open(r, k, 0, out)) {
+    if (try_open(r, flags, k, 0, out)) {
       opened = true;
       break;
     }
@@ -70,13 +69,24 @@ bool open_sdl_gl_window(const SdlGlRequest& r, SdlGlWindow& out, const char* who
     close_sdl_gl_window(out);
     return false;
   }
-  // Vsync: adaptive first where offered, then plain; a driver that refuses both just runs unsynchronised.
-  if (r.vsync) {
-    if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)
-      std::fprintf(stderr, "%s: vsync is not available here; frames are paced by the frame timer\n", who);
-  } else {
-    SDL_GL_SetSwapInterval(0);
+  return true;
+}
+
+}  // namespace
+
+bool open_sdl_gl_window(const SdlGlRequest& r, SdlGlWindow& out, const char* who) {
+  // Drawn on the CPU, four samples a pixel cost the frame more than twice its time: smooth edges are not
+  // worth a frame rate the game cannot keep. The multisampled window stays hidden until that is known, so a
+  // second one does not flash up.
+  const bool hidden = (r.window_flags & SDL_WINDOW_HIDDEN) != 0;
+  if (!open_first(r, r.window_flags | SDL_WINDOW_HIDDEN, r.msaa_samples, out, who)) return false;
+  if (r.msaa_samples > 0 && gl::software_rasteriser()) {
+    close_sdl_gl_window(out);
+    if (!open_first(r, r.window_flags | SDL_WINDOW_HIDDEN, 0, out, who)) return false;
   }
+  if (!hidden) SDL_ShowWindow(out.window);
+  // With vsync the window backend chooses the swap interval for the display it finds (see its frame pacer).
+  if (!r.vsync) SDL_GL_SetSwapInterval(0);
   return true;
 }
 

@@ -18,7 +18,7 @@ struct SdlGlRequest {
   int width = 0, height = 0;
   Uint32 window_flags = 0;  // added to SDL_WINDOW_OPENGL
   int msaa_samples = 0;
-  bool vsync = true;
+  bool vsync = true;  // false: the swap interval is set to 0; true: left to the caller
 };
 
 // False (and the reason on stderr, prefixed by `who`) when no window or context could be made; on success the
