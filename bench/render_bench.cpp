@@ -113,7 +113,8 @@ Result measure(qe::Backend& backend, int n, int frames, int rounds) {
   std::vector<bench::FloorInstance> floor_instances;
   for (qe::MeshRenderer* r : w.components<qe::MeshRenderer>())
     floor_instances.push_back({r->transform().world_matrix(), r->drawn_material().color});
-  bench::RenderFloor floor(*w.assets().find<qe::Mesh>("cube"), kWidth, kHeight);
+  bench::RenderFloor floor(kWidth, kHeight);
+  const qe::Mesh& cube = *w.assets().find<qe::Mesh>("cube");
   const qe::Mat4 view_proj = camera->projection_matrix(float(kWidth) / kHeight) * camera->view_matrix();
 
   std::vector<double> floor_ms, no_ui_ms, with_ui_ms;
@@ -123,7 +124,7 @@ Result measure(qe::Backend& backend, int n, int frames, int rounds) {
   for (int round = 0; round < rounds + 1; ++round) {  // round 0 warms up all three
     for (int f = 0; f < frames; ++f) {
       const auto t0 = Clock::now();
-      floor.draw(view_proj, floor_instances, camera->clear_color);
+      floor.draw(view_proj, cube, floor_instances, camera->clear_color);
       qe::gl::Finish();
       if (round) floor_ms.push_back(elapsed(t0));
     }

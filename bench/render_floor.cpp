@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/render/frame_plan.h"
+
 namespace bench {
 
 namespace {
@@ -37,7 +39,7 @@ GLuint compile(GLenum kind, const char* body) {
 }
 }  // namespace
 
-RenderFloor::RenderFloor(const qe::Mesh& mesh, int width, int height) : width_(width), height_(height) {
+RenderFloor::RenderFloor(int width, int height) : width_(width), height_(height) {
   using namespace qe::gl;
   GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_);
   program_ = CreateProgram();
@@ -48,44 +50,46 @@ RenderFloor::RenderFloor(const qe::Mesh& mesh, int width, int height) : width_(w
   DeleteShader(v);
   DeleteShader(f);
   view_proj_ = GetUniformLocation(program_, "u_view_proj");
-  index_count_ = GLsizei(mesh.indices().size());
-  GenVertexArrays(1, &vao_);
-  BindVertexArray(vao_);
-  GenBuffers(1, &vbo_);
-  BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices().size() * sizeof(qe::MeshVertex)),
-             mesh.vertices().data(), GL_STATIC_DRAW);
-  EnableVertexAttribArray(0);
-  VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(qe::MeshVertex), nullptr);
-  GenBuffers(1, &ibo_);
-  BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices().size() * sizeof(uint32_t)),
-             mesh.indices().data(), GL_STATIC_DRAW);
   GenBuffers(1, &instances_);
-  BindBuffer(GL_ARRAY_BUFFER, instances_);
-  for (GLuint c = 0; c < 4; ++c) {
-    EnableVertexAttribArray(3 + c);
-    VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(FloorInstance),
-                        reinterpret_cast<void*>(c * sizeof(qe::Vec4)));
-    VertexAttribDivisor(3 + c, 1);
-  }
-  EnableVertexAttribArray(7);
-  VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(FloorInstance),
-                      reinterpret_cast<void*>(offsetof(FloorInstance, color)));
-  VertexAttribDivisor(7, 1);
-  BindVertexArray(0);
 }
 
 RenderFloor::~RenderFloor() {
   using namespace qe::gl;
-  GLuint buffers[] = {vbo_, ibo_, instances_};
-  DeleteBuffers(3, buffers);
-  DeleteVertexArrays(1, &vao_);
+  for (auto& [id, m] : meshes_) {
+    GLuint buffers[] = {m.vbo, m.ibo};
+    DeleteBuffers(2, buffers);
+    DeleteVertexArrays(1, &m.vao);
+  }
+  DeleteBuffers(1, &instances_);
   DeleteProgram(program_);
 }
 
-void RenderFloor::draw(const qe::Mat4& view_proj, const std::vector<FloorInstance>& instances,
-                       qe::Color clear) {
+const RenderFloor::GpuMesh& RenderFloor::upload(const qe::Mesh& mesh) {
+  using namespace qe::gl;
+  GpuMesh& m = meshes_[mesh.id()];
+  if (m.vao) return m;
+  m.index_count = GLsizei(mesh.indices().size());
+  GenVertexArrays(1, &m.vao);
+  BindVertexArray(m.vao);
+  GenBuffers(1, &m.vbo);
+  BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices().size() * sizeof(qe::MeshVertex)),
+             mesh.vertices().data(), GL_STATIC_DRAW);
+  EnableVertexAttribArray(0);
+  VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(qe::MeshVertex), nullptr);
+  GenBuffers(1, &m.ibo);
+  BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices().size() * sizeof(uint32_t)),
+             mesh.indices().data(), GL_STATIC_DRAW);
+  for (GLuint c = 0; c < 5; ++c) {
+    EnableVertexAttribArray(3 + c);
+    VertexAttribDivisor(3 + c, 1);
+  }
+  BindVertexArray(0);
+  return m;
+}
+
+void RenderFloor::begin(const qe::Mat4& view_proj, qe::Color clear) {
   using namespace qe::gl;
   BindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target_));
   Viewport(0, 0, width_, height_);
@@ -98,11 +102,45 @@ void RenderFloor::draw(const qe::Mat4& view_proj, const std::vector<FloorInstanc
   Disable(GL_BLEND);
   UseProgram(program_);
   UniformMatrix4fv(view_proj_, 1, GL_FALSE, &view_proj[0][0]);
-  BindVertexArray(vao_);
+}
+
+void RenderFloor::draw_run(const GpuMesh& m, size_t first, size_t count, size_t stride, size_t color_offset) {
+  using namespace qe::gl;
+  BindVertexArray(m.vao);
+  BindBuffer(GL_ARRAY_BUFFER, instances_);
+  const size_t base = first * stride;
+  for (GLuint c = 0; c < 4; ++c)
+    VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                        reinterpret_cast<void*>(base + c * sizeof(qe::Vec4)));
+  VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                      reinterpret_cast<void*>(base + color_offset));
+  DrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+}
+
+void RenderFloor::draw(const qe::Mat4& view_proj, const qe::Mesh& mesh,
+                       const std::vector<FloorInstance>& instances, qe::Color clear) {
+  using namespace qe::gl;
+  const GpuMesh& m = upload(mesh);
+  begin(view_proj, clear);
   BindBuffer(GL_ARRAY_BUFFER, instances_);
   BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(FloorInstance)), instances.data(),
              GL_STREAM_DRAW);
-  DrawElementsInstanced(GL_TRIANGLES, index_count_, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size()));
+  draw_run(m, 0, instances.size(), sizeof(FloorInstance), offsetof(FloorInstance, color));
+  BindVertexArray(0);
+}
+
+void RenderFloor::draw(const qe::FramePlan& plan) {
+  using namespace qe::gl;
+  for (const auto* list : {&plan.opaque, &plan.transparent})
+    for (const qe::MeshBatch& b : *list) upload(*b.mesh);
+  begin(plan.scene.view_proj, plan.scene.clear_color);
+  BindBuffer(GL_ARRAY_BUFFER, instances_);
+  BufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.instances.size() * sizeof(qe::InstanceData)),
+             plan.instances.data(), GL_STREAM_DRAW);
+  for (const auto* list : {&plan.opaque, &plan.transparent})
+    for (const qe::MeshBatch& b : *list)
+      draw_run(meshes_[b.mesh->id()], b.first_instance, b.instance_count, sizeof(qe::InstanceData),
+               offsetof(qe::InstanceData, color));
   BindVertexArray(0);
 }
 

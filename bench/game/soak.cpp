@@ -10,32 +10,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/app.h"
 #include "app/autoplay.h"
+#include "bench_stats.h"
 #include "run/game_stop.h"
 
-namespace {
-
-double resident_mib() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
-}  // namespace
+using bench::percentile;
+using bench::resident_mib;
 
 int main(int argc, char** argv) {
   const double game_seconds = argc > 1 ? std::atof(argv[1]) : 600;

@@ -1,0 +1,25 @@
+#pragma once
+// What the game's benchmarks share: order statistics of frame times and the process's resident memory.
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
+namespace bench {
+
+inline double resident_mib() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The p-th quantile (0..1) of v; 0 for none.
+inline double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+}  // namespace bench

@@ -1,0 +1,138 @@
+// Rendered frames of a real seeded run, against their floor: the bot plays the game headless with offscreen
+// rendering (Mesa's software rasteriser here, at the window's 540x960), and after each frame the raw-GL floor
+// draws the very instances that frame drew. Both are timed to glFinish in the same frame, so a drift in the
+// machine's speed touches both alike.
+//
+//   quillane_frames [game-seconds (default 120)] [seed (default 7)]
+// Prints the rendered frame's median, 99th percentile and slowest beside the floor's and their ratios; the
+// crash frames (from the burst until the ball comes back) and the spawn-burst frames against the median, with
+// the triangles drawn; and resident memory at every game minute.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/autoplay.h"
+#include "bench_stats.h"
+#include "platform/render/frame_plan.h"
+#include "platform/render/gl.h"
+#include "platform/render/renderer.h"
+#include "render_floor.h"
+#include "run/game_stop.h"
+
+using bench::percentile;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double ms_since(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+struct Series {
+  std::vector<double> game, floor;
+  std::vector<int64_t> triangles;
+};
+
+void print_row(const char* what, const Series& s) {
+  if (s.game.empty()) {
+    std::printf("%-22s none\n", what);
+    return;
+  }
+  const double gm = percentile(s.game, 0.5), fm = percentile(s.floor, 0.5);
+  const double g99 = percentile(s.game, 0.99), f99 = percentile(s.floor, 0.99);
+  std::printf("%-22s %6zu | %7.2f %7.2f %7.2f | %7.2f %7.2f | %5.2fx %5.2fx\n", what, s.game.size(), gm, g99,
+              percentile(s.game, 1.0), fm, f99, fm > 0 ? gm / fm : 0.0, f99 > 0 ? g99 / f99 : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double game_seconds = argc > 1 ? std::atof(argv[1]) : 120;
+  quillane::AppOptions o;
+  o.headless = true;
+  o.render = true;
+  o.seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7;
+  quillane::App app(o);
+  std::string error;
+  if (!app.init(error, qe::make_memory_store())) {
+    std::fprintf(stderr, "frames: %s\n", error.c_str());
+    return 1;
+  }
+  qe::Renderer* renderer = app.renderer();
+  if (!renderer || !renderer->has_gl()) {
+    std::fprintf(stderr, "frames: no offscreen GL context here\n");
+    return 1;
+  }
+  qe::World& w = app.world();
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  quillane::Autoplay bot(app, -1, game_seconds, quiet);
+  bench::RenderFloor floor(o.width, o.height);
+
+  Series all, crash, burst;
+  std::vector<std::pair<double, double>> memory;  // game minute, MiB
+  size_t last_count = w.object_count();
+  double next_minute = 60;
+  while (bot.before_frame()) {
+    const auto t0 = Clock::now();
+    app.frame(1.0f / 60.0f);
+    qe::gl::Finish();
+    const double game_ms = ms_since(t0);
+    bot.after_frame();
+    const auto t1 = Clock::now();
+    floor.draw(renderer->plan());
+    qe::gl::Finish();
+    const double floor_ms = ms_since(t1);
+    const int64_t triangles = renderer->stats().triangles;
+    for (Series* s : {&all}) {
+      s->game.push_back(game_ms);
+      s->floor.push_back(floor_ms);
+      s->triangles.push_back(triangles);
+    }
+    const quillane::Game_Stop* ball = quillane::Game_Stop::Instance.get();
+    const size_t count = w.object_count();
+    std::vector<Series*> also;
+    if (ball && !ball->game_object().active_self()) also.push_back(&crash);
+    if (count > last_count + 100) also.push_back(&burst);
+    for (Series* s : also) {
+      s->game.push_back(game_ms);
+      s->floor.push_back(floor_ms);
+      s->triangles.push_back(triangles);
+    }
+    last_count = count;
+    if (w.clock().time() >= next_minute) {
+      memory.emplace_back(next_minute / 60, bench::resident_mib());
+      next_minute += 60;
+    }
+  }
+  memory.emplace_back(w.clock().time() / 60, bench::resident_mib());
+
+  std::printf("%s, %dx%d, seed %llu: %.0f s of game time, %zu frames, %zu runs\n",
+              qe::gl::describe_context().c_str(), o.width, o.height, static_cast<unsigned long long>(*o.seed),
+              w.clock().time(), all.game.size(), bot.runs().size());
+  std::printf("%-22s %6s | %-23s | %-15s | %-13s\n", "", "", "rendered frame, ms", "floor, ms",
+              "to the floor");
+  std::printf("%-22s %6s | %7s %7s %7s | %7s %7s | %6s %6s\n", "frames", "count", "median", "p99", "slowest",
+              "median", "p99", "median", "p99");
+  print_row("every frame", all);
+  print_row("crash frames", crash);
+  print_row("spawn-burst frames", burst);
+  const double median = percentile(all.game, 0.5);
+  auto worst = [&](const Series& s) { return median > 0 ? percentile(s.game, 1.0) / median : 0.0; };
+  std::printf("slowest crash frame %.2fx, slowest burst frame %.2fx the median frame (target 2x at most)\n",
+              worst(crash), worst(burst));
+  auto most = [](const std::vector<int64_t>& v) {
+    int64_t m = 0;
+    for (int64_t t : v) m = std::max(m, t);
+    return m;
+  };
+  std::vector<double> tri(all.triangles.begin(), all.triangles.end());
+  std::printf("triangles: median frame %.0f, crash frames at most %lld\n", percentile(tri, 0.5),
+              static_cast<long long>(most(crash.triangles)));
+  std::printf("resident memory, rendered play:");
+  for (auto& [minute, mib] : memory) std::printf(" %.1f min %.0f MiB;", minute, mib);
+  std::printf("\n");
+  return 0;
+}
