@@ -8,6 +8,7 @@
 #include "game_fixture.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/physics.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/text.h"
 #include "run/game_stop.h"
 #include "run/move_ment.h"
@@ -163,6 +164,22 @@ TEST_F(CrashTest, CrashBurstsTheBallAndShowsTheGameOverPanel) {
   for (qe::GameObject* p : pieces)
     if (p->get_component<qe::Rigidbody>()->velocity().y > 0 || p->transform().position().y > at.y) ++rising;
   EXPECT_GT(rising, 60);
+}
+
+// The 125 pieces are small on screen: they are drawn with a coarse sphere, not the ball's 720 triangles.
+TEST_F(CrashTest, TheBurstCostsFewTrianglesWhileItFlies) {
+  boot();
+  seconds(1.1);
+  run_now();
+  seconds(3);
+  const int64_t before = app->renderer()->stats().triangles;
+  crash();
+  int64_t most = 0;
+  for (int i = 0; i < 80; ++i) {
+    frames(1);
+    most = std::max(most, app->renderer()->stats().triangles);
+  }
+  EXPECT_LT(most - before, 125 * 168) << "the burst's extra triangles";
 }
 
 TEST_F(CrashTest, CrashSoundsOnlyWithSoundOn) {

@@ -52,6 +52,23 @@ TEST(FramePlan, GroupsByMeshAndLookAndCountsWhatWouldBeDrawn) {
   EXPECT_EQ(state["render"]["gl"], false);
 }
 
+// Small on screen, a sphere is drawn with fewer triangles: near, far, and a burst piece's size.
+TEST(FramePlan, SpheresSmallOnScreenDrawCoarserStandIns) {
+  struct Case {
+    float depth, scale;
+    int64_t triangles;
+  };
+  // One unit at depth d covers 1.732 * 480 / d pixels of a 960-pixel-high view at 60 degrees.
+  for (Case c : {Case{5, 1, 720}, Case{12, 1, 720}, Case{30, 1, 168}, Case{100, 1, 64}, Case{20, 0.4f, 64},
+                 Case{8, 0.4f, 168}}) {
+    test::RenderWorld rw;
+    rw.camera();
+    rw.mesh_object("sphere", Vec3(0, 0, c.depth))->transform().set_local_scale(Vec3(c.scale));
+    rw.world->frame(1.0f / 60.0f);
+    EXPECT_EQ(rw.renderer->stats().triangles, c.triangles) << "at " << c.depth << ", scale " << c.scale;
+  }
+}
+
 TEST(FramePlan, NoCameraDrawsOnlyTheUi) {
   test::RenderWorld rw;
   rw.mesh_object("cube", Vec3(0, 0, 5));

@@ -53,7 +53,9 @@ void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
   if (const Camera* cam = Camera::main()) {
     const float aspect = h > 0 ? float(w) / float(h) : 1.0f;
     scene.has_camera = true;
-    scene.view_proj = cam->projection_matrix(aspect) * cam->view_matrix();
+    const Mat4 proj = cam->projection_matrix(aspect);
+    scene.view_proj = proj * cam->view_matrix();
+    pixels_per_unit_ = proj[1][1] * float(h) * 0.5f;
     scene.camera_position = cam->transform().position();
     camera_forward_ = cam->transform().forward();
     scene.clear_color = cam->clear_color;
@@ -94,8 +96,11 @@ void FramePlan::collect_meshes() {
     if (!sphere_visible(frustum_, centre, r->mesh->bounding_radius() * scale)) continue;
     const Material& mat = r->drawn_material();
     const Shader& sh = mat.effective_shader();
-    Item it{&sh, mat.main_texture.get(), r->mesh.get(),
-            glm::dot(centre - scene.camera_position, camera_forward_), uint32_t(scratch_.size())};
+    const float depth = glm::dot(centre - scene.camera_position, camera_forward_);
+    // Across on screen: the bounding sphere's diameter at its depth (anything reaching the camera is large).
+    const float across =
+        depth > 0.01f ? 2 * r->mesh->bounding_radius() * scale * pixels_per_unit_ / depth : 1e9f;
+    Item it{&sh, mat.main_texture.get(), &r->mesh->for_size(across), depth, uint32_t(scratch_.size())};
     scratch_.push_back({m, mat.color, Vec4(mat.texture_scale, mat.texture_offset)});
     (sh.transparent ? transparent_items_ : opaque_items_).push_back(it);
   }

@@ -91,6 +91,7 @@ class FramePlan {
 
   Vec4 frustum_[6];
   Vec3 camera_forward_{0, 0, 1};
+  float pixels_per_unit_ = 1;  // on screen, one unit at a depth of one unit
   std::vector<Item> opaque_items_, transparent_items_;
   std::vector<InstanceData> scratch_;
 };

@@ -138,6 +138,17 @@ std::shared_ptr<Mesh> make_diamond() {
 
 }  // namespace
 
+void Mesh::set_coarser(std::shared_ptr<const Mesh> coarser, float below_pixels) {
+  coarser_ = std::move(coarser);
+  coarser_below_ = below_pixels;
+}
+
+const Mesh& Mesh::for_size(float pixels) const {
+  const Mesh* m = this;
+  while (m->coarser_ && pixels < m->coarser_below_) m = m->coarser_.get();
+  return *m;
+}
+
 std::shared_ptr<Mesh> make_sphere_mesh(const std::string& name, int segments, int rings) {
   FaceBuilder b;
   const float r = 0.5f;
@@ -197,7 +208,14 @@ const std::vector<std::string>& builtin_mesh_names() {
 
 std::shared_ptr<Mesh> make_builtin_mesh(const std::string& name) {
   if (name == "cube") return make_cube();
-  if (name == "sphere") return make_sphere_mesh("sphere", 24, 16);
+  if (name == "sphere") {
+    // 720 triangles from 64 pixels across, 168 down to 24, 64 below (flat facets hide the difference).
+    auto coarse = make_sphere_mesh("sphere 12x8", 12, 8);
+    coarse->set_coarser(make_sphere_mesh("sphere 8x5", 8, 5), 24);
+    auto sphere = make_sphere_mesh("sphere", 24, 16);
+    sphere->set_coarser(std::move(coarse), 64);
+    return sphere;
+  }
   if (name == "plane") return make_plane();
   if (name == "quad") return make_quad();
   if (name == "diamond") return make_diamond();

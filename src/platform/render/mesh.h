@@ -3,10 +3,10 @@
 // its face's normal and the shapes read as crisp low-poly facets under one directional light.
 //
 // Built-in shapes, all centred on the origin and fitting a unit box unless noted:
-//   "cube", "sphere" (unit diameter, 24 x 16), "plane" (unit, in x/z, facing +y), "quad" (unit, in x/y,
-//   facing -z: toward a camera looking along +z), "diamond" (a cut gem, table up), "ramp" (a wedge: flat
-//   bottom, rising toward +z, tall face at +z), "cylinder" (unit diameter and height, along y), "pyramid"
-//   (square base, apex up).
+//   "cube", "sphere" (unit diameter, 24 x 16, with coarser stand-ins for when it is small on screen), "plane"
+//   (unit, in x/z, facing +y), "quad" (unit, in x/y, facing -z: toward a camera looking along +z), "diamond"
+//   (a cut gem, table up), "ramp" (a wedge: flat bottom, rising toward +z, tall face at +z), "cylinder" (unit
+//   diameter and height, along y), "pyramid" (square base, apex up).
 // Texture coordinates have v = 0 at the top row of the image, as everywhere in the engine.
 #include <cstdint>
 #include <memory>
@@ -40,12 +40,21 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
   // Moves on when a mesh is assigned over this one: the GPU copy is made again.
   uint64_t version() const { return stamp_.version(); }
 
+  // Level of detail: a coarser stand-in drawn in this mesh's place while it covers fewer than
+  // `below_pixels` pixels across on screen (it may have a coarser one of its own). A crash's burst of small
+  // spheres then costs a few thousand triangles, not a hundred thousand.
+  void set_coarser(std::shared_ptr<const Mesh> coarser, float below_pixels);
+  // The mesh to draw at `pixels` across on screen: this one or one of its stand-ins.
+  const Mesh& for_size(float pixels) const;
+
  private:
   std::string name_;
   std::vector<MeshVertex> vertices_;
   std::vector<uint32_t> indices_;
   float radius_ = 0;
   ResourceStamp stamp_;
+  std::shared_ptr<const Mesh> coarser_;
+  float coarser_below_ = 0;
 };
 
 // The built-in shapes by name (see above); null for an unknown name.
