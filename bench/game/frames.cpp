@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
   std::printf("%-22s %6s | %7s %7s %7s | %7s %7s | %6s %6s\n", "frames", "count", "median", "p99", "slowest",
               "median", "p99", "median", "p99");
   print_row("every frame", all);
+  std::printf("first frames, ms:");
+  for (size_t i = 0; i < all.game.size() && i < 4; ++i) std::printf(" %.1f", all.game[i]);
+  std::printf(" (the floor's first: %.1f)\n", all.floor.empty() ? 0.0 : all.floor[0]);
   print_row("crash frames", crash);
   print_row("spawn-burst frames", burst);
   const double median = percentile(all.game, 0.5);

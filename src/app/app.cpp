@@ -155,6 +155,9 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   w.add_subsystem(std::make_unique<qe::AdSystem>(w));
   qe::register_ui_assets(w.assets());
   timer.mark("engine layers");
+  // While the worker still makes the images and sounds.
+  renderer_->warm_up(w.input().screen_width(), w.input().screen_height());
+  timer.mark("shader warm-up");
   add_generated_assets(w.assets(), generated.get());
   timer.mark("images and sounds");
 

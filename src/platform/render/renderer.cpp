@@ -7,6 +7,7 @@
 #include "platform/render/material.h"
 #include "platform/render/render_log.h"
 #include "platform/render/texture_file.h"
+#include "platform/render/warm_up.h"
 
 namespace qe {
 
@@ -49,6 +50,13 @@ void Renderer::render() {
   stats_.gpu_textures = device_->live_textures();
   stats_.gpu_meshes = device_->live_meshes();
   ui_.clear();
+}
+
+void Renderer::warm_up(int width, int height) {
+  if (!device_) return;
+  const WarmUpFrame f = make_warm_up_frame(std::max(1, width), std::max(1, height));
+  device_->draw(f.plan);
+  gl::Finish();
 }
 
 RenderStats Renderer::stats() const {

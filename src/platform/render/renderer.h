@@ -35,6 +35,9 @@ class Renderer : public Subsystem {
   // What the last frame drew (without GL: what it would have drawn).
   RenderStats stats() const;
   bool has_gl() const { return device_ != nullptr; }
+  // Draws one of everything off the record (the next frame clears it), so that the driver builds its shader
+  // variants now, while the app is still starting, instead of in the first frame. Nothing without GL.
+  void warm_up(int width, int height);
   // The last frame's drawing as planned (current after a frame with GL): benchmarks draw it again with raw
   // GL.
   const FramePlan& plan() const { return *plan_; }
