@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   Series all, crash, burst;
   std::vector<std::pair<double, double>> memory;  // game minute, MiB
   size_t last_count = w.object_count();
+  int ui_quads_most = 0;
   double next_minute = 60;
   while (bot.before_frame()) {
     const auto t0 = Clock::now();
@@ -85,7 +86,9 @@ int main(int argc, char** argv) {
     floor.draw(renderer->plan());
     qe::gl::Finish();
     const double floor_ms = ms_since(t1);
-    const int64_t triangles = renderer->stats().triangles;
+    const qe::RenderStats stats = renderer->stats();
+    const int64_t triangles = stats.triangles;
+    ui_quads_most = std::max(ui_quads_most, stats.ui_quads);
     for (Series* s : {&all}) {
       s->game.push_back(game_ms);
       s->floor.push_back(floor_ms);
@@ -132,8 +135,8 @@ int main(int argc, char** argv) {
     return m;
   };
   std::vector<double> tri(all.triangles.begin(), all.triangles.end());
-  std::printf("triangles: median frame %.0f, crash frames at most %lld\n", percentile(tri, 0.5),
-              static_cast<long long>(most(crash.triangles)));
+  std::printf("triangles: median frame %.0f, crash frames at most %lld; UI quads at most %d\n",
+              percentile(tri, 0.5), static_cast<long long>(most(crash.triangles)), ui_quads_most);
   std::printf("resident memory, rendered play:");
   for (auto& [minute, mib] : memory) std::printf(" %.1f min %.0f MiB;", minute, mib);
   std::printf("\n");

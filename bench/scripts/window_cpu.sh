@@ -17,14 +17,15 @@ Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$scratch/display" 2>"$s
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$scratch/display")"
-run() {  # frames -> "wall user sys"
-  /usr/bin/time -f "%e %U %S" -o "$scratch/time" "$game" --frames "$1" --prefs "$scratch/prefs.sqlite" "${extra[@]}" \
+run() {  # frames -> "wall user sys peak-KiB"
+  /usr/bin/time -f "%e %U %S %M" -o "$scratch/time" "$game" --frames "$1" --prefs "$scratch/prefs.sqlite" "${extra[@]}" \
     >/dev/null 2>"$scratch/game.log" || { cat "$scratch/game.log" >&2; exit 1; }
   cat "$scratch/time"
 }
-read -r w1 u1 s1 < <(run 1)
-read -r wn un sn < <(run "$frames")
-awk -v f="$frames" -v w1="$w1" -v u1="$u1" -v s1="$s1" -v wn="$wn" -v un="$un" -v sn="$sn" 'BEGIN {
+read -r w1 u1 s1 _ < <(run 1)
+read -r wn un sn rss < <(run "$frames")
+awk -v f="$frames" -v w1="$w1" -v u1="$u1" -v s1="$s1" -v wn="$wn" -v un="$un" -v sn="$sn" -v rss="$rss" 'BEGIN {
   wall = wn - w1; cpu = (un + sn) - (u1 + s1);
   printf "window: %d frames in %.2f s past start-up: %.1f frames a second (target 60), %.2f cores busy (target under 1), %.1f ms of CPU a frame\n", f - 1, wall, (f - 1) / wall, cpu / wall, 1000 * cpu / (f - 1);
+  printf "window: resident memory at its peak %.0f MiB\n", rss / 1024;
 }'

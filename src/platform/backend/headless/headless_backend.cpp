@@ -48,8 +48,12 @@ class HeadlessBackend : public Backend {
     input.set_screen_size(size_.x, size_.y);
     return true;
   }
+  // An offscreen surface has no display to wait for, so nothing holds the frames back: unchecked, a headless
+  // rendered run queues frame after frame in the driver (gigabytes within a minute on a software
+  // rasteriser). Each present waits until its frame is drawn, as a window's swap does.
   void present() override {
     if (sdl_.window) SDL_GL_SwapWindow(sdl_.window);
+    if (has_gl()) gl::Finish();
   }
   bool has_gl() const override { return sdl_.context != nullptr || egl_.is_open(); }
   glm::ivec2 drawable_size() const override { return size_; }
