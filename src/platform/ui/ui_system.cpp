@@ -31,7 +31,13 @@ void UiSystem::relayout() {
 
 void UiSystem::after_input() {
   World& w = World::current();
-  relayout();
+  // A finger that lands, or one that holds a button, slider or list, is tested against the screen as it
+  // stands now. Other frames (a finger steering the ball included) need no layout before the one the
+  // after-frame step builds for drawing.
+  const auto& touches = w.input().raw_touches();
+  if (!presses_.empty() || std::any_of(touches.begin(), touches.end(),
+                                       [](const Touch& t) { return t.phase == TouchPhase::Began; }))
+    relayout();
   const float dt = w.clock().unscaled_delta();
   for (Touch& t : w.input().raw_touches()) {
     auto it = std::find_if(presses_.begin(), presses_.end(),

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Cold start to the first frame against the floor that only opens the same surface and shows one frame.
+# Runs the two in turn (game, floor, game, floor...) so a drift in the machine's speed touches both alike,
+# and prints each one's median and range and the median of the pairwise ratios.
+#   bench/scripts/startup.sh GAME STARTUP_FLOOR [runs (default 11)] [--window]
+# Headless offscreen by default; with --window, the real window on a virtual X screen.
+set -euo pipefail
+game=$1 floor=$2 runs=${3:-11} mode=${4:-}
+scratch=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+game_args=(--frames 1 --prefs "$scratch/prefs.sqlite")
+floor_args=()
+if [ "$mode" = "--window" ]; then
+  Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$scratch/display")"
+else
+  game_args+=(--headless --render)
+  floor_args+=(--headless)
+fi
+ms() {  # command... -> milliseconds it took
+  local t0 t1
+  t0=$(date +%s%N)
+  "$@" >/dev/null 2>"$scratch/err" || { cat "$scratch/err" >&2; exit 1; }
+  t1=$(date +%s%N)
+  echo $(( (t1 - t0) / 1000 ))
+}
+"$game" "${game_args[@]}" >/dev/null 2>&1 || true  # warm the file cache and the driver's shader cache
+for _ in $(seq "$runs"); do
+  g=$(ms "$game" "${game_args[@]}")
+  f=$(ms "$floor" "${floor_args[@]}")
+  echo "$g $f"
+done | awk '{ g[NR] = $1 / 1000; f[NR] = $2 / 1000; r[NR] = $1 / $2 }
+function median(a, n,   i, j, t, b) {
+  for (i = 1; i <= n; i++) b[i] = a[i];
+  for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (b[j] < b[i]) { t = b[i]; b[i] = b[j]; b[j] = t }
+  return n % 2 ? b[(n + 1) / 2] : (b[n / 2] + b[n / 2 + 1]) / 2
+}
+function lo(a, n,   i, m) { m = a[1]; for (i = 2; i <= n; i++) if (a[i] < m) m = a[i]; return m }
+function hi(a, n,   i, m) { m = a[1]; for (i = 2; i <= n; i++) if (a[i] > m) m = a[i]; return m }
+END {
+  printf "start-up to the first frame, %d runs: game median %.0f ms (%.0f-%.0f), floor median %.0f ms (%.0f-%.0f), game/floor median %.2fx\n",
+    NR, median(g, NR), lo(g, NR), hi(g, NR), median(f, NR), lo(f, NR), hi(f, NR), median(r, NR)
+}'
