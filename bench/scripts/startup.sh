@@ -6,20 +6,11 @@
 # Headless offscreen by default; with --window, the real window on a virtual X screen.
 set -euo pipefail
 game=$1 floor=$2 runs=${3:-11} mode=${4:-}
-scratch=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/virtual_screen.sh"
 game_args=(--frames 1 --prefs "$scratch/prefs.sqlite")
 floor_args=()
 if [ "$mode" = "--window" ]; then
-  Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(cat "$scratch/display")"
+  open_virtual_screen
 else
   game_args+=(--headless --render)
   floor_args+=(--headless)

@@ -6,17 +6,8 @@ set -euo pipefail
 game=$1 frames=${2:-1200}
 shift $(( $# > 1 ? 2 : 1 ))
 extra=("$@")
-scratch=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$scratch/display")"
+source "$(dirname "$0")/virtual_screen.sh"
+open_virtual_screen
 run() {  # frames -> "wall user sys peak-KiB"
   /usr/bin/time -f "%e %U %S %M" -o "$scratch/time" "$game" --frames "$1" --prefs "$scratch/prefs.sqlite" "${extra[@]}" \
     >/dev/null 2>"$scratch/game.log" || { cat "$scratch/game.log" >&2; exit 1; }
