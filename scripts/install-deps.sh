@@ -11,6 +11,8 @@ packages=(
   libegl-dev libgles-dev libgl-dev libegl1-mesa-dev libgl1-mesa-dri libglx-mesa0
   # the Debian package and its checks, the window test, the README's screenshots
   dpkg-dev desktop-file-utils appstream xvfb xdotool imagemagick optipng
+  # the window benchmark's CPU and memory figures
+  time
 )
 
 missing=()
