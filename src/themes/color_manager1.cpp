@@ -1,7 +1,10 @@
 #include "themes/color_manager1.h"
 
+#include <algorithm>
+
 #include "platform/scene/registry.h"
 
+#include "platform/render/luminance.h"
 #include "platform/scene/world.h"
 
 namespace quillane {
@@ -51,6 +54,42 @@ void ColorManager1::update() {
 
 std::shared_ptr<qe::Texture> ColorManager1::obstacle_texture() const {
   return texture_of(number != 0 ? selectedImage1 : selectedImage);
+}
+
+// The theme's obstacle colour, at full strength: the mean colour of its obstacle image with its largest
+// channel raised to 1.
+qe::Color ColorManager1::hue() const {
+  const qe::Color c = qe::mean_color(texture_of(selectedImage1).get());
+  const float top = std::max({c.r, c.g, c.b, 1e-3f});
+  return qe::Color(c.r / top, c.g / top, c.b / top, 1);
+}
+
+qe::Color ColorManager1::hazard_tint() const {
+  const qe::Texture* image = obstacle_texture().get();
+  const qe::Texture* from = texture_of(selectedImage1).get();
+  if (!tints_.body_done || tints_.obstacle != image || tints_.hue_from != from) {
+    // The obstacle image already carries the theme's colour; the road's image takes it from the tint.
+    const qe::Color base = number != 0 ? qe::Color(1) : hue();
+    const float k = qe::scale_to_luminance(image, base, kHazardLuminance);
+    tints_.body = qe::Color(base.r * k, base.g * k, base.b * k, 1);
+    tints_.obstacle = image;
+    tints_.hue_from = from;
+    tints_.body_done = true;
+    tints_.band_done = false;
+  }
+  return tints_.body;
+}
+
+qe::Color ColorManager1::band_tint(const qe::Texture* band) const {
+  hazard_tint();  // refreshes the cache for the selection
+  if (!tints_.band_done || tints_.band != band) {
+    const qe::Color base = hue();
+    const float k = qe::scale_to_luminance(band, base, kHazardLuminance);
+    tints_.band_tint = qe::Color(base.r * k, base.g * k, base.b * k, 1);
+    tints_.band = band;
+    tints_.band_done = true;
+  }
+  return tints_.band_tint;
 }
 
 void ColorManager1::describe(qe::TypeBuilder<ColorManager1>& t) {

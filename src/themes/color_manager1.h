@@ -37,11 +37,25 @@ class ColorManager1 : public qe::Component {
   int theme() const { return theme_; }
   // The texture the obstacles wear now.
   std::shared_ptr<qe::Texture> obstacle_texture() const;
+  // The tint of the deadly parts: their image in the theme's obstacle colour, darkened until its mean
+  // luminance is kHazardLuminance, so that a block stands out from the light road and walls whichever image
+  // the coin gave it. `band_tint` does the same for the striped band round a block's foot.
+  static constexpr float kHazardLuminance = 0.1f;
+  qe::Color hazard_tint() const;
+  qe::Color band_tint(const qe::Texture* band) const;
 
  private:
   std::shared_ptr<qe::Sprite> pick(const std::vector<std::shared_ptr<qe::Sprite>>& list,
                                    const char* field) const;
   int theme_ = 0;
+  // The tints worked out for the selection they were worked out for.
+  struct Tints {
+    const qe::Texture *obstacle = nullptr, *hue_from = nullptr, *band = nullptr;
+    qe::Color body{1}, band_tint{1};
+    bool body_done = false, band_done = false;
+  };
+  qe::Color hue() const;
+  mutable Tints tints_;
 };
 
 // The texture a sprite's image lies on (null for no sprite).

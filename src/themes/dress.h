@@ -9,11 +9,12 @@
 
 namespace quillane {
 
-inline void dress(qe::MeshRenderer& r, const std::shared_ptr<qe::Shader>& shader,
-                  std::shared_ptr<qe::Texture> texture) {
+inline qe::Material& dress(qe::MeshRenderer& r, const std::shared_ptr<qe::Shader>& shader,
+                           std::shared_ptr<qe::Texture> texture) {
   qe::Material& m = r.renew_material(shader);
   m.main_texture = std::move(texture);
   m.texture_scale = r.texture_scale;
+  return m;
 }
 
 }  // namespace quillane

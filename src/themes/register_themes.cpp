@@ -11,6 +11,7 @@ void register_theme_types(qe::Registry& r) {
   r.add<Color1>("Color1");
   r.add<Color2>("Color2");
   r.add<OPsticlescolor>("OPsticlescolor");
+  r.add<HazardBand>("HazardBand");
   r.add<ColorManager>("ColorManager");
   r.add<WallColor>("WallColor");
   r.add<Color_Change>("Color_Change");

@@ -2,6 +2,9 @@
 
 #include "platform/scene/registry.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/scene/world.h"
 #include "themes/color_manager1.h"
 #include "themes/dress.h"
@@ -47,7 +50,25 @@ void OPsticlescolor::update() {
   if (!r) return;
   ColorManager1* t = ColorManager1::Instance.get();
   if (!t || t->destroyed()) return;
-  dress(*r, shader, t->obstacle_texture());
+  dress(*r, shader, t->obstacle_texture()).color = t->hazard_tint();
+}
+
+void HazardBand::start() {
+  renderer = renderer_of(*this, "HazardBand");
+  if (!renderer) return;
+  // Stripes of one width on the face the player meets: as many tiles across as the band is wide for its
+  // height.
+  const qe::Mat4& m = transform().world_matrix();
+  const float wide = glm::length(qe::Vec3(m[0])), high = std::max(glm::length(qe::Vec3(m[1])), 1e-3f);
+  renderer->texture_scale = qe::Vec2(std::max(1.0f, std::round(wide / high)), 1);
+}
+
+void HazardBand::update() {
+  qe::MeshRenderer* r = renderer.get();
+  if (!r) return;
+  ColorManager1* t = ColorManager1::Instance.get();
+  if (!t || t->destroyed()) return;
+  dress(*r, shader, texture).color = t->band_tint(texture.get());
 }
 
 void Color1::describe(qe::TypeBuilder<Color1>& t) {
@@ -56,6 +77,11 @@ void Color1::describe(qe::TypeBuilder<Color1>& t) {
 
 void Color2::describe(qe::TypeBuilder<Color2>& t) {
   t.field("shader", &Color2::shader);
+}
+
+void HazardBand::describe(qe::TypeBuilder<HazardBand>& t) {
+  t.field("shader", &HazardBand::shader);
+  t.field("texture", &HazardBand::texture);
 }
 
 void OPsticlescolor::describe(qe::TypeBuilder<OPsticlescolor>& t) {

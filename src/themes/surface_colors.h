@@ -1,7 +1,7 @@
 #pragma once
 // Surfaces that wear the theme. Color1 wears the theme's first image, Color2 its second, both dressed once
 // before the first frame; OPsticlescolor wears the one the coin flip chose and dresses again every frame, so
-// a change of the choice shows at once. Each needs a renderer on its own object and a ColorManager1 in the
+// a change of the choice shows at once, tinted dark so that deadly parts stand out in every theme. Each needs a renderer on its own object and a ColorManager1 in the
 // scene.
 #include <memory>
 
@@ -45,6 +45,20 @@ class OPsticlescolor : public qe::Component {
 
  private:
   qe::NotCopied<qe::Ref<qe::MeshRenderer>> renderer;  // found again by a copy
+};
+
+// The striped band round the foot of a deadly block: the hazard stripes in the theme's obstacle colour, dark
+// enough to stand out from the road. Its stripes keep one width whatever the band's size.
+class HazardBand : public qe::Component {
+ public:
+  static void describe(qe::TypeBuilder<HazardBand>& t);
+  std::shared_ptr<qe::Shader> shader;
+  std::shared_ptr<qe::Texture> texture;
+  void start() override;
+  void update() override;
+
+ private:
+  qe::NotCopied<qe::Ref<qe::MeshRenderer>> renderer;
 };
 
 }  // namespace quillane

@@ -69,6 +69,7 @@ std::map<std::string, std::pair<int, int>> expected_sizes() {
   }
   for (int i = 0; i <= 6; ++i) sizes["wall_" + std::to_string(i)] = {128, 128};
   sizes["diamond"] = {64, 64};
+  sizes["hazard_band"] = {64, 64};
   sizes["blob_shadow"] = {128, 128};
   sizes["white"] = {4, 4};
   for (const char* icon : {"play", "shop", "settings", "exit", "rate", "diamond", "sound_on", "sound_off",

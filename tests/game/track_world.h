@@ -62,7 +62,7 @@ class TrackWorld : public ::testing::Test {
     }
     for (int k = 0; k < 7; ++k)
       add_placeholder_image(world->assets(), "wall_" + std::to_string(k), uint8_t(200 + k));
-    for (const char* n : {"diamond", "white", "blob_shadow", "ball_default"})
+    for (const char* n : {"diamond", "white", "blob_shadow", "ball_default", "hazard_band"})
       add_placeholder_image(world->assets(), n, 255);
     world->set_data_dir(QUILLANE_SOURCE_DIR);
     world->load_template_file("scenes/track.json");

@@ -15,6 +15,7 @@ Canvas ball_skin(int index);                        // 256x128 equirectangular
 Canvas ball_picture(const Canvas& skin, int size);  // size x size, the ball lit and seen from the front
 Canvas theme_surface(int theme, bool obstacle);     // 128x128 tileable; road when !obstacle
 Canvas wall_texture(int index);                     // 128x128 tileable
+Canvas hazard_band();                               // 64x64 tileable: light and dark diagonal stripes
 Canvas diamond_texture();                           // 64x64
 Canvas blob_shadow();                               // 128x128
 Canvas white_texture();                             // 4x4

@@ -30,6 +30,7 @@ const std::vector<Entry>& catalogue() {
     }
     for (int i = 0; i < kWalls; ++i)
       e.push_back({"wall_" + std::to_string(i), [i] { return wall_texture(i); }});
+    e.push_back({"hazard_band", hazard_band});
     e.push_back({"diamond", diamond_texture});
     e.push_back({"blob_shadow", blob_shadow});
     e.push_back({"white", white_texture});

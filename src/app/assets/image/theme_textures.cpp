@@ -190,3 +190,19 @@ Canvas theme_surface(int theme, bool is_obstacle) {
 }
 
 }  // namespace quillane::imggen
+
+namespace quillane::imggen {
+
+// The band round the foot of every deadly block: light and dark stripes at 45 degrees, two of each per tile,
+// in grey so that the theme tints them. It marks danger by its pattern as well as its colour.
+Canvas hazard_band() {
+  Canvas c(64, 64);
+  c.shade([](vec2 p) {
+    const float t = wrap(p.x + p.y, 32.f);
+    const float light = coverage(std::abs(t - 16.f) - 8.f);
+    return vec4(vec3(0.16f + 0.84f * light), 1.f);
+  });
+  return c;
+}
+
+}  // namespace quillane::imggen

@@ -1,0 +1,88 @@
+#include "platform/render/luminance.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace qe {
+
+namespace {
+
+float linear(float c) {
+  c = std::clamp(c, 0.0f, 1.0f);
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+// How many pixels hold each value of each channel: a texture's mean luminance under any tint is then 768
+// terms, however large the texture.
+struct Histogram {
+  std::array<std::array<uint32_t, 256>, 3> count{};
+  uint32_t pixels = 0;
+};
+
+Histogram histogram(const Texture& t) {
+  Histogram h;
+  const auto& px = t.rgba();
+  for (size_t i = 0; i + 3 < px.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) ++h.count[c][px[i + c]];
+    ++h.pixels;
+  }
+  return h;
+}
+
+float mean_of(const Histogram& h, const Color& tint) {
+  constexpr float weight[3] = {0.2126f, 0.7152f, 0.0722f};
+  double sum = 0;
+  for (size_t c = 0; c < 3; ++c) {
+    double channel = 0;
+    for (int v = 0; v < 256; ++v)
+      if (h.count[c][size_t(v)]) channel += double(h.count[c][size_t(v)]) * linear(float(v) / 255.0f * tint[int(c)]);
+    sum += weight[c] * channel;
+  }
+  return h.pixels ? float(sum / h.pixels) : 0.0f;
+}
+
+}  // namespace
+
+float relative_luminance(const Color& c) {
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float contrast_ratio(float a, float b) {
+  return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+}
+
+float mean_luminance(const Texture* texture, const Color& tint) {
+  if (!texture || texture->rgba().empty()) return relative_luminance(tint);
+  return mean_of(histogram(*texture), tint);
+}
+
+Color mean_color(const Texture* texture) {
+  if (!texture || texture->rgba().empty()) return Color(1);
+  double sum[3] = {0, 0, 0};
+  const auto& px = texture->rgba();
+  for (size_t i = 0; i + 3 < px.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c) sum[c] += px[i + c];
+  const double n = double(px.size() / 4) * 255.0;
+  return Color(float(sum[0] / n), float(sum[1] / n), float(sum[2] / n), 1);
+}
+
+float scale_to_luminance(const Texture* texture, const Color& tint, float luminance) {
+  Histogram h;
+  if (texture && !texture->rgba().empty()) {
+    h = histogram(*texture);
+  } else {
+    for (auto& channel : h.count) channel[255] = 1;
+    h.pixels = 1;
+  }
+  auto at = [&](float k) { return mean_of(h, Color(tint.r * k, tint.g * k, tint.b * k, 1)); };
+  if (at(1.0f) <= luminance) return 1.0f;
+  float lo = 0, hi = 1;
+  for (int i = 0; i < 24; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    (at(mid) <= luminance ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+}  // namespace qe
