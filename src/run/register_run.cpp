@@ -7,6 +7,7 @@
 #include "run/re_alive_manager.h"
 #include "run/run_countdown.h"
 #include "run/run_pause.h"
+#include "run/run_result.h"
 #include "run/scor_manager.h"
 #include "run/steering.h"
 #include "run/ui_manager.h"
@@ -28,6 +29,7 @@ void register_run_types(qe::Registry& r) {
   r.add<RunCountdown>("RunCountdown");
   r.add<RunPause>("RunPause");
   r.add<ReAlive_Manager>("ReAlive_Manager");
+  r.add<RunResult>("RunResult");
 }
 
 }  // namespace quillane

@@ -1,8 +1,8 @@
 #pragma once
 // Surfaces that wear the theme. Color1 wears the theme's first image, Color2 its second, both dressed once
 // before the first frame; OPsticlescolor wears the one the coin flip chose and dresses again every frame, so
-// a change of the choice shows at once, tinted dark so that deadly parts stand out in every theme. Each needs a renderer on its own object and a ColorManager1 in the
-// scene.
+// a change of the choice shows at once, tinted dark so that deadly parts stand out in every theme. Each needs
+// a renderer on its own object and a ColorManager1 in the scene.
 #include <memory>
 
 #include "platform/render/mesh_renderer.h"

@@ -88,8 +88,10 @@ TEST_F(CrashTest, BestScoreOnlyGoesUp) {
     int best, reached;
     int best_after;
     std::string label_before, label_after;
+    bool new_best;  // the card's flourish
   };
-  for (Case c : {Case{10, 12, 12, "10", "12"}, Case{10, 8, 10, "10", "10"}, Case{0, 3, 3, "0", "3"}}) {
+  for (Case c : {Case{10, 12, 12, "10", "12", true}, Case{10, 8, 10, "10", "10", false},
+                 Case{0, 3, 3, "0", "3", true}, Case{5, 5, 5, "5", "5", false}}) {
     store->set_int("hscore", c.best);
     boot([&](qe::World&) { Scor_Manager::scoreInt = c.reached - 1; });
     seconds(1.1);
@@ -101,6 +103,9 @@ TEST_F(CrashTest, BestScoreOnlyGoesUp) {
     EXPECT_EQ(store->get_int("hscore", 0), c.best_after) << c.reached;
     EXPECT_EQ(store->get_int("score", 0), c.reached) << c.reached;
     EXPECT_EQ(label(w(), "Canvas/GameOver/Card/Best"), c.label_after);
+    // The card shows this run's score beside the best.
+    EXPECT_EQ(label(w(), "Canvas/GameOver/Card/Score"), std::to_string(c.reached));
+    EXPECT_EQ(shown("Canvas/GameOver/Card/NewBest"), c.new_best) << c.reached;
   }
 }
 

@@ -46,6 +46,8 @@ class GameTest : public ::testing::Test {
   bool plain_road = true;
   // Settings as on the command line. The house ad network fills nothing unless a test asks for ads.
   std::vector<std::string> settings = {"ads.fill_rate=0"};
+  // The window, in pixels.
+  int width = 540, height = 960;
 
   // An app start. `before` runs just before scene 0 loads (the wallet, the shop and the profile exist).
   void boot(std::function<void(qe::World&)> before = {}, int scene = 0) {
@@ -55,6 +57,8 @@ class GameTest : public ::testing::Test {
     o.seed = 1234;
     o.first_scene = scene;
     o.settings = settings;
+    o.width = width;
+    o.height = height;
     app = std::make_unique<App>(o);
     if (plain_road) app->set_scene_file(0, "tests/game/fixtures/home_plain.json");
     if (before) app->set_before_first_scene(std::move(before));

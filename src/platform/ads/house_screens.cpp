@@ -18,7 +18,7 @@ namespace {
 constexpr int kBannerOrder = 900;
 constexpr int kFullScreenOrder = 1000;
 const Color kInk{0.13f, 0.14f, 0.18f, 1};
-const Color kGrey{0.45f, 0.47f, 0.55f, 1};
+const Color kGrey{0.38f, 0.4f, 0.47f, 1};  // 4.5:1 and more on the white card
 
 struct Place {
   Vec2 anchor_min{0.5f}, anchor_max{0.5f}, position{0}, size{100};
@@ -47,6 +47,11 @@ Text* text(GameObject* o, float size, Color c, bool bold, bool wrap = false) {
   t->color = c;
   t->bold = bold;
   t->wrap = wrap;
+  // Light text gets the game's dark outline, so that it reads on any colour a creative brings.
+  if (c.r + c.g + c.b > 2.0f) {
+    t->outline = Color(0.04f, 0.05f, 0.1f, 1);
+    t->outline_width = std::max(3.0f, std::round(size * 0.06f));
+  }
   return t;
 }
 

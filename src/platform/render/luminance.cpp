@@ -36,7 +36,8 @@ float mean_of(const Histogram& h, const Color& tint) {
   for (size_t c = 0; c < 3; ++c) {
     double channel = 0;
     for (int v = 0; v < 256; ++v)
-      if (h.count[c][size_t(v)]) channel += double(h.count[c][size_t(v)]) * linear(float(v) / 255.0f * tint[int(c)]);
+      if (h.count[c][size_t(v)])
+        channel += double(h.count[c][size_t(v)]) * linear(float(v) / 255.0f * tint[int(c)]);
     sum += weight[c] * channel;
   }
   return h.pixels ? float(sum / h.pixels) : 0.0f;

@@ -16,6 +16,8 @@ struct UiQuad {
   Color color{1, 1, 1, 1};                          // multiplies the texel; alpha included
   Vec4 clip{0, 0, 0, 0};    // scissor x, y, w, h in window pixels; w == 0: no clipping
   bool alpha_only = false;  // glyph atlases: the texel's red channel is coverage, colour from `color`
+  const void* owner =
+      nullptr;  // the UI element that drew it (layout checks and tools; the renderer ignores it)
 };
 
 struct UiDrawList {

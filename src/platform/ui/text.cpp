@@ -25,6 +25,8 @@ void Text::describe(TypeBuilder<Text>& t) {
   t.field("alignment", &Text::alignment);
   t.field("bold", &Text::bold);
   t.field("wrap", &Text::wrap);
+  t.field("outline", &Text::outline);
+  t.field("outline_width", &Text::outline_width).range(0, 100);
 }
 
 }  // namespace qe

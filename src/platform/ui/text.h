@@ -19,6 +19,10 @@ class Text : public Component {
   TextAlignment alignment;  // middle center
   bool bold = false;
   bool wrap = false;
+  // A dark edge round every glyph keeps light text readable over anything behind it (the sky, the road, a
+  // bright theme). Drawn when its alpha is above 0; the width is in reference pixels.
+  Color outline{0, 0, 0, 0};
+  float outline_width = 0;
 
   // The size the text needs on unwrapped lines, in reference pixels.
   Vec2 preferred_size() const { return measure(text, font_size, bold); }

@@ -32,6 +32,7 @@ class QuadWriter {
     q.uv3 = uv_tl;
     q.color = c;
     q.alpha_only = alpha_only;
+    q.owner = n_.object;
     if (n_.clipped) {
       q.clip = n_.clip;
       // Whole quads outside the scissor box are left out.
@@ -129,30 +130,50 @@ void draw_text(const Text& text, const UiNode& n, GlyphCache& glyphs, UiDrawList
   if (text.alignment.v == VAlign::Middle) top = r.center().y + tl.size.y * 0.5f;
   if (text.alignment.v == VAlign::Bottom) top = r.min.y + tl.size.y;
   QuadWriter w(n, out);
-  for (size_t li = 0; li < tl.lines.size(); ++li) {
-    const TextLine& line = tl.lines[li];
-    const float baseline = top - tl.ascent - float(li) * tl.line_height;
-    float x = r.min.x;
-    if (text.alignment.h == HAlign::Center) x = r.center().x - line.width * 0.5f;
-    if (text.alignment.h == HAlign::Right) x = r.max.x - line.width;
-    for (size_t gi = line.first; gi < line.first + line.count; ++gi) {
-      const PlacedGlyph& pg = tl.glyphs[gi];
-      const AtlasGlyph& g = glyphs.glyph(text.bold, bucket, pg.code_point);
-      if (!g.page) continue;
-      const Vec2 pen(x + pg.x, baseline);
-      const Vec2 tl_corner = pen + Vec2(g.offset.x, -g.offset.y) * per_texel;
-      const Vec2 size = Vec2(g.rect.z, g.rect.w) * per_texel;
-      const UiRect gr{{tl_corner.x, tl_corner.y - size.y}, {tl_corner.x + size.x, tl_corner.y}};
-      Vec2 shift(0);
-      if (snap) {
-        const Vec2 origin = apply(n.to_window, pen);
-        shift = glm::round(origin) - origin;
+  // The outline first: the glyphs again in the outline's colour, pushed out in eight directions.
+  auto glyphs_at = [&](const Color& colour, Vec2 offset) {
+    for (size_t li = 0; li < tl.lines.size(); ++li) {
+      const TextLine& line = tl.lines[li];
+      const float baseline = top - tl.ascent - float(li) * tl.line_height;
+      float x = r.min.x;
+      if (text.alignment.h == HAlign::Center) x = r.center().x - line.width * 0.5f;
+      if (text.alignment.h == HAlign::Right) x = r.max.x - line.width;
+      for (size_t gi = line.first; gi < line.first + line.count; ++gi) {
+        const PlacedGlyph& pg = tl.glyphs[gi];
+        const AtlasGlyph& g = glyphs.glyph(text.bold, bucket, pg.code_point);
+        if (!g.page) continue;
+        const Vec2 pen(x + pg.x + offset.x, baseline + offset.y);
+        const Vec2 tl_corner = pen + Vec2(g.offset.x, -g.offset.y) * per_texel;
+        const Vec2 size = Vec2(g.rect.z, g.rect.w) * per_texel;
+        const UiRect gr{{tl_corner.x, tl_corner.y - size.y}, {tl_corner.x + size.x, tl_corner.y}};
+        Vec2 shift(0);
+        if (snap) {
+          const Vec2 origin = apply(n.to_window, pen);
+          shift = glm::round(origin) - origin;
+        }
+        const Vec2 psize(float(g.page->width()), float(g.page->height()));
+        w.rect(gr, Vec2(g.rect.x, g.rect.y) / psize, Vec2(g.rect.x + g.rect.z, g.rect.y + g.rect.w) / psize,
+               g.page, colour, true, shift);
       }
-      const Vec2 psize(float(g.page->width()), float(g.page->height()));
-      w.rect(gr, Vec2(g.rect.x, g.rect.y) / psize, Vec2(g.rect.x + g.rect.z, g.rect.y + g.rect.w) / psize,
-             g.page, c, true, shift);
     }
+  };
+  Color outline = text.outline;
+  outline.a *= n.alpha;
+  if (outline.a > 0 && text.outline_width > 0) {
+    // At least a window pixel wide, so that a small label keeps its outline on a small screen.
+    const float d = std::max(text.outline_width, 1.0f / k);
+    constexpr float kDiagonal = 0.7071f;
+    const Vec2 dirs[8] = {{1, 0},
+                          {-1, 0},
+                          {0, 1},
+                          {0, -1},
+                          {kDiagonal, kDiagonal},
+                          {-kDiagonal, kDiagonal},
+                          {kDiagonal, -kDiagonal},
+                          {-kDiagonal, -kDiagonal}};
+    for (const Vec2& dir : dirs) glyphs_at(outline, dir * d);
   }
+  glyphs_at(c, Vec2(0));
 }
 
 }  // namespace
