@@ -41,9 +41,8 @@ void add_generated_assets(qe::Assets& assets, GeneratedAssets&& made) {
     clip->samples = std::move(pcm.samples);
     assets.add<qe::AudioClip>(pcm.name, clip);
   }
-  // The crash's burst spheres.
+  // The crash's burst spheres: plain, so that each wears the colour of the part of the ball it came from.
   auto burst = std::make_shared<qe::Material>(qe::builtin_shader("Lit"));
-  burst->color = qe::Color(1.0f, 0.55f, 0.3f, 1);
   assets.add<qe::Material>("mat_burst", burst);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
 #include "run/re_alive_manager.h"
+#include "run/run_fx.h"
 #include "run/scor_manager.h"
 #include "run/ui_manager.h"
 #include "track/opsticle.h"
@@ -51,6 +52,7 @@ void Game_Stop::on_collision_enter(const qe::Collision& c) {
     if (auto* s = Audio_Manager::channel(3)) s->play_one_shot(s->clip);
   }
   explode();
+  if (RunFx* fx = RunFx::Instance.get(); fx && !fx->destroyed()) fx->crash(transform().position(), skin());
   invoke("Decection", 0.3f);
   opsticle::Distance = 60;
   opsticle::smallCube_Destance = 100;
@@ -91,8 +93,12 @@ void Game_Stop::createPiece(int x, int y, int z) {
                                   qe::Vec3(cubeSize * float(x), cubeSize * float(y), cubeSize * float(z)) -
                                   cubesPivot);
   piece->transform().set_local_scale(qe::Vec3(cubeSize));
-  if (SphereMaterial)
-    if (auto* r = piece->get_component<qe::MeshRenderer>()) r->set_shared_material(SphereMaterial);
+  if (auto* r = piece->get_component<qe::MeshRenderer>()) {
+    if (SphereMaterial) r->set_shared_material(SphereMaterial);
+    // Each piece wears the colour of the part of the ball it came from.
+    const qe::Vec3 from = piece->transform().position() - transform().position();
+    r->tint = skin_colour_at(skin(), glm::inverse(transform().rotation()) * from);
+  }
   auto* body = piece->add_component<qe::Rigidbody>();
   body->mass = cubeSize;
   pieces_.emplace_back(piece);
@@ -113,10 +119,16 @@ void Game_Stop::ReAliveAt(const qe::Vec3& position) {
   crash_.happened = false;
 }
 
+const qe::Texture* Game_Stop::skin() const {
+  const auto* r = get_component<qe::MeshRenderer>();
+  return r ? r->drawn_material().main_texture.get() : nullptr;
+}
+
 void Game_Stop::on_trigger_enter(qe::Collider& other) {
   qe::GameObject& o = other.game_object();
   if (!o.compare_tag("Daimond")) return;
   if (Coin_Sound) Coin_Sound->play_one_shot(Coin_Sound->clip);
+  if (RunFx* fx = RunFx::Instance.get(); fx && !fx->destroyed()) fx->pickup(o.transform().position());
   qe::log("hey");
   world().destroy(&o);
   d = qe::saturating_add(qe::prefs().get_int("Daimond", 0), 1);

@@ -78,6 +78,7 @@ class Game_Stop : public qe::Component {
   std::vector<qe::ObjectRef> pieces_;
   Crash crash_;
   float rest_y_ = 0.5f;
+  const qe::Texture* skin() const;  // what the ball wears now
 };
 
 // A time-freeze trigger: the ball entering it stops all scaled time.

@@ -1,4 +1,5 @@
 #include "game/register.h"
+#include "run/ball_roll.h"
 #include "run/camara_movement.h"
 #include "run/cube_control.h"
 #include "run/followers.h"
@@ -6,6 +7,7 @@
 #include "run/move_ment.h"
 #include "run/re_alive_manager.h"
 #include "run/run_countdown.h"
+#include "run/run_fx.h"
 #include "run/run_pause.h"
 #include "run/run_result.h"
 #include "run/scor_manager.h"
@@ -30,6 +32,8 @@ void register_run_types(qe::Registry& r) {
   r.add<RunPause>("RunPause");
   r.add<ReAlive_Manager>("ReAlive_Manager");
   r.add<RunResult>("RunResult");
+  r.add<RunFx>("RunFx");
+  r.add<BallRoll>("BallRoll");
 }
 
 }  // namespace quillane

@@ -12,6 +12,7 @@ void register_theme_types(qe::Registry& r) {
   r.add<Color2>("Color2");
   r.add<OPsticlescolor>("OPsticlescolor");
   r.add<HazardBand>("HazardBand");
+  r.add<ThemeGround>("ThemeGround");
   r.add<ColorManager>("ColorManager");
   r.add<WallColor>("WallColor");
   r.add<Color_Change>("Color_Change");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/luminance.h"
 #include "platform/scene/world.h"
 #include "themes/color_manager1.h"
 #include "themes/dress.h"
@@ -77,6 +78,23 @@ void Color1::describe(qe::TypeBuilder<Color1>& t) {
 
 void Color2::describe(qe::TypeBuilder<Color2>& t) {
   t.field("shader", &Color2::shader);
+}
+
+void ThemeGround::start() {
+  qe::MeshRenderer* r = renderer_of(*this, "ThemeGround");
+  if (!r) return;
+  ColorManager1* t = theme_of("ThemeGround");
+  if (!t) return;
+  const qe::Color road = qe::mean_color(texture_of(t->selectedImage).get());
+  const qe::Color obstacle = qe::mean_color(texture_of(t->selectedImage1).get());
+  const qe::Color c = (road + (obstacle - road) * hue) * shade;
+  dress(*r, shader, nullptr).color = qe::Color(c.r, c.g, c.b, 1);
+}
+
+void ThemeGround::describe(qe::TypeBuilder<ThemeGround>& t) {
+  t.field("shader", &ThemeGround::shader);
+  t.field("shade", &ThemeGround::shade).range(0, 2);
+  t.field("hue", &ThemeGround::hue).range(0, 1);
 }
 
 void HazardBand::describe(qe::TypeBuilder<HazardBand>& t) {

@@ -61,4 +61,15 @@ class HazardBand : public qe::Component {
   qe::NotCopied<qe::Ref<qe::MeshRenderer>> renderer;
 };
 
+// The land beyond the walls and the hills on the horizon, in the theme's colours: the road's own colour
+// warmed toward the theme's obstacle colour, at `shade` of its brightness. Dressed once, plain (no image).
+class ThemeGround : public qe::Component {
+ public:
+  static void describe(qe::TypeBuilder<ThemeGround>& t);
+  std::shared_ptr<qe::Shader> shader;
+  float shade = 0.75f;
+  float hue = 0.35f;  // how far toward the obstacle colour
+  void start() override;
+};
+
 }  // namespace quillane

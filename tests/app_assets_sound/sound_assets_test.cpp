@@ -38,6 +38,7 @@ constexpr Expected kClips[] = {
     {"click",       0.02, 0.09, false},
     {"purchase",    0.45, 0.8,  false},
     {"no_coins",    0.2,  0.4,  false},
+    {"wind",        1.5,  3.0,  true},
 };
 // clang-format on
 

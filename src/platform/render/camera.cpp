@@ -11,7 +11,7 @@ namespace qe {
 Mat4 Camera::view_matrix() const {
   // The scene is left-handed (+x right, +y up, +z forward): look along forward with +x on the right of the
   // screen.
-  const Vec3 eye = transform().position();
+  const Vec3 eye = transform().position() + view_offset;
   return glm::lookAtLH(eye, eye + transform().forward(), transform().up());
 }
 

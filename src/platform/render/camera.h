@@ -21,6 +21,8 @@ class Camera : public Component {
   Color fog_color{0.58f, 0.80f, 0.96f, 1};
   float fog_start = 40;
   float fog_end = 140;
+  // Added to the eye for drawing only (a shake): the object's own position, which the game moves, stays.
+  Vec3 view_offset{0};
 
   // View and projection for a viewport of `aspect` (width / height). +x is to the right on screen.
   Mat4 view_matrix() const;

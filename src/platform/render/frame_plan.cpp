@@ -6,6 +6,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particles.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/world.h"
 
@@ -56,7 +57,7 @@ void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
     const Mat4 proj = cam->projection_matrix(aspect);
     scene.view_proj = proj * cam->view_matrix();
     pixels_per_unit_ = proj[1][1] * float(h) * 0.5f;
-    scene.camera_position = cam->transform().position();
+    scene.camera_position = cam->transform().position() + cam->view_offset;
     camera_forward_ = cam->transform().forward();
     scene.clear_color = cam->clear_color;
     scene.fog_color = cam->fog_color;
@@ -101,7 +102,7 @@ void FramePlan::collect_meshes() {
     const float across =
         depth > 0.01f ? 2 * r->mesh->bounding_radius() * scale * pixels_per_unit_ / depth : 1e9f;
     Item it{&sh, mat.main_texture.get(), &r->mesh->for_size(across), depth, uint32_t(scratch_.size())};
-    scratch_.push_back({m, mat.color, Vec4(mat.texture_scale, mat.texture_offset)});
+    scratch_.push_back({m, mat.color * r->tint, Vec4(mat.texture_scale, mat.texture_offset)});
     (sh.transparent ? transparent_items_ : opaque_items_).push_back(it);
   }
   // Opaque: by program, then texture, then mesh, so each run is one instanced draw with the fewest state
@@ -135,6 +136,19 @@ void FramePlan::emit_batches(std::vector<Item>& items, std::vector<MeshBatch>& o
   }
 }
 
+namespace {
+
+// A point on the smooth curve through p1 and p2 (Catmull-Rom, with p0 and p3 their neighbours), at t in 0..1.
+Vec3 smooth_point(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
+  const float t2 = t * t, t3 = t2 * t;
+  return 0.5f * ((2.0f * p1) + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                 (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
+}
+
+constexpr int kTrailSteps = 4;  // pieces of the smooth curve between two samples
+
+}  // namespace
+
 void FramePlan::build_trails(double now) {
   for (TrailRenderer* t : World::current().components<TrailRenderer>()) {
     if (t->destroyed()) continue;
@@ -144,29 +158,73 @@ void FramePlan::build_trails(double now) {
     ++trail_count;
     const float life = std::max(t->time, 1e-4f);
     Vec3 last_side(1, 0, 0);
-    // Corners of the ribbon at each point: left and right of the path, facing the camera.
-    auto corner = [&](size_t i, Vec3& left, Vec3& right, Color& c) {
-      const Vec3 prev = pts[i > 0 ? i - 1 : i].position, next = pts[i + 1 < pts.size() ? i + 1 : i].position;
-      const Vec3 tangent = next - prev;
-      Vec3 side = glm::cross(tangent, scene.camera_position - pts[i].position);
+    bool have_side = false;
+    // Corners of the ribbon at a point of the curve: left and right of the path, lying flat or facing the
+    // camera. The side keeps its sense from one point to the next, so a sharp turn never folds the ribbon.
+    auto corner = [&](const Vec3& at, const Vec3& tangent, double when, Vec3& left, Vec3& right, Color& c) {
+      Vec3 side =
+          t->flat ? glm::cross(Vec3(0, 1, 0), tangent) : glm::cross(tangent, scene.camera_position - at);
       const float len = glm::length(side);
       side = len > 1e-6f ? side / len : last_side;
+      if (have_side && glm::dot(side, last_side) < 0) side = -side;
       last_side = side;
-      const float age = std::clamp(float(now - pts[i].time) / life, 0.0f, 1.0f);
+      have_side = true;
+      const float age = std::clamp(float(now - when) / life, 0.0f, 1.0f);
       const float half = 0.5f * (t->start_width + (t->end_width - t->start_width) * age);
-      left = pts[i].position - side * half;
-      right = pts[i].position + side * half;
+      left = at - side * half;
+      right = at + side * half;
       c = t->color;
       c.a *= 1.0f - age;
     };
+    auto p = [&](size_t i) { return pts[std::min(i, pts.size() - 1)].position; };
     Vec3 l0, r0, l1, r1;
     Color c0, c1;
-    corner(0, l0, r0, c0);
-    for (size_t i = 1; i < pts.size(); ++i) {
-      corner(i, l1, r1, c1);
-      trail_vertices.insert(trail_vertices.end(),
-                            {{l0, c0}, {r0, c0}, {r1, c1}, {l0, c0}, {r1, c1}, {l1, c1}});
-      l0 = l1, r0 = r1, c0 = c1;
+    corner(p(0), p(1) - p(0), pts[0].time, l0, r0, c0);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      const Vec3 a = p(i > 0 ? i - 1 : 0), b = p(i), c = p(i + 1), d = p(i + 2);
+      for (int s = 1; s <= kTrailSteps; ++s) {
+        const float u = float(s) / kTrailSteps;
+        const Vec3 at = smooth_point(a, b, c, d, u);
+        const Vec3 ahead = smooth_point(a, b, c, d, std::min(u + 0.05f, 1.0f));
+        const Vec3 behind = smooth_point(a, b, c, d, u - 0.05f);
+        const double when = pts[i].time + (pts[i + 1].time - pts[i].time) * double(u);
+        corner(at, ahead - behind, when, l1, r1, c1);
+        trail_vertices.insert(trail_vertices.end(),
+                              {{l0, c0}, {r0, c0}, {r1, c1}, {l0, c0}, {r1, c1}, {l1, c1}});
+        l0 = l1, r0 = r1, c0 = c1;
+      }
+    }
+  }
+  build_particles();
+}
+
+void FramePlan::build_particles() {
+  for (Particles* ps : World::current().components<Particles>()) {
+    if (ps->destroyed() || !ps->active_and_enabled()) continue;
+    for (const Particles::Point& pt : ps->points()) {
+      if (!sphere_visible(frustum_, pt.position, pt.size + glm::length(pt.velocity) * ps->stretch)) continue;
+      // A ribbon from where the point was a moment ago to where it is, at least as long as it is wide.
+      Vec3 along = pt.velocity * ps->stretch;
+      const Vec3 to_eye = scene.camera_position - pt.position;
+      if (glm::length(along) < pt.size) {
+        const Vec3 up = glm::normalize(glm::cross(to_eye, Vec3(1, 0, 0)) + Vec3(0, 1e-4f, 0));
+        along = up * pt.size;
+      }
+      Vec3 side = glm::cross(along, to_eye);
+      const float len = glm::length(side);
+      if (len < 1e-6f) continue;
+      side *= 0.5f * pt.size / len;
+      const Vec3 head = pt.position + along * 0.5f, tail = pt.position - along * 0.5f;
+      Color c = pt.color;
+      c.a *= 1.0f - pt.age / pt.life;
+      Color faint = c;
+      faint.a *= 0.2f;
+      trail_vertices.insert(trail_vertices.end(), {{tail - side, faint},
+                                                   {tail + side, faint},
+                                                   {head + side, c},
+                                                   {tail - side, faint},
+                                                   {head + side, c},
+                                                   {head - side, c}});
     }
   }
 }

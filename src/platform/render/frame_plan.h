@@ -68,7 +68,7 @@ class FramePlan {
   SceneParams scene;
   std::vector<InstanceData> instances;
   std::vector<MeshBatch> opaque, transparent;
-  std::vector<TrailVertex> trail_vertices;  // triangle list
+  std::vector<TrailVertex> trail_vertices;  // triangle list: the trails, then the particles
   int trail_count = 0;
   std::vector<UiVertex> ui_vertices;  // four per quad
   std::vector<UiBatch> ui_batches;
@@ -87,6 +87,7 @@ class FramePlan {
   void collect_meshes();
   void emit_batches(std::vector<Item>& items, std::vector<MeshBatch>& out);
   void build_trails(double now);
+  void build_particles();
   void build_ui(const UiDrawList& ui);
 
   Vec4 frustum_[6];

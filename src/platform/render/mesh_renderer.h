@@ -24,6 +24,9 @@ class MeshRenderer : public Component {
   std::shared_ptr<Texture> texture;
   Color color{1, 1, 1, 1};
   Vec2 texture_scale{1, 1};
+  // Multiplies whatever material is drawn, shared or own: lets renderers that share one material each wear a
+  // colour of their own (not a scene field).
+  Color tint{1, 1, 1, 1};
 
   void awake() override;
 

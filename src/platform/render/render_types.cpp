@@ -3,6 +3,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particles.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/registry.h"
 
@@ -13,6 +14,7 @@ void register_render_types(Registry& r) {
   r.add<Camera>("Camera");
   r.add<Light>("Light");
   r.add<TrailRenderer>("TrailRenderer");
+  r.add<Particles>("Particles");
 }
 
 void register_render_assets(Assets& assets) {

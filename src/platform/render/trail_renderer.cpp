@@ -36,7 +36,7 @@ void TrailRenderer::late_update() {
   if (last_frame_ != 0 && clock.frame_count() > last_frame_ + 1) points_.clear();
   last_frame_ = clock.frame_count();
   const double now = clock.time();
-  const Vec3 p = transform().position();
+  const Vec3 p = transform().position() + offset;
   // The last point is the head, which follows the object; it stays behind as a kept point once the object is
   // min_vertex_distance away from the point before it. An object at rest only keeps its head fresh.
   const bool near_kept =
@@ -57,6 +57,8 @@ void TrailRenderer::describe(TypeBuilder<TrailRenderer>& t) {
   t.field("end_width", &TrailRenderer::end_width);
   t.field("color", &TrailRenderer::color);
   t.field("min_vertex_distance", &TrailRenderer::min_vertex_distance).range(0.001, 1000);
+  t.field("offset", &TrailRenderer::offset);
+  t.field("flat", &TrailRenderer::flat);
 }
 
 }  // namespace qe

@@ -21,6 +21,10 @@ class TrailRenderer : public Component {
   float end_width = 0.0f;
   Color color{1, 1, 1, 0.65f};
   float min_vertex_distance = 0.1f;
+  // Where the ribbon runs, from the object's position in world axes (a ball's trail runs from where it
+  // touches the road), and whether it lies flat on the ground instead of turning to face the camera.
+  Vec3 offset{0};
+  bool flat = false;
 
   void awake() override;
   void late_update() override;

@@ -17,5 +17,6 @@ std::vector<float> pickup_sound();
 std::vector<float> click_sound();
 std::vector<float> purchase_sound();
 std::vector<float> no_coins_sound();
+std::vector<float> wind_sound();  // loops
 
 }  // namespace quillane::synth

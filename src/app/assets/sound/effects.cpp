@@ -198,4 +198,24 @@ std::vector<float> no_coins_sound() {
   return x;
 }
 
+// The rush of air at speed: band-passed noise whose centre drifts slowly, looped. The last quarter second
+// is faded into the first, so the loop has no seam.
+std::vector<float> wind_sound() {
+  const int n = seconds(2.0), join = seconds(0.25);
+  std::vector<float> x(static_cast<size_t>(n + join));
+  Noise noise(0x3d1u);
+  Svf air;
+  for (int i = 0; i < n + join; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    if (i % 32 == 0) air.tune(520.0f + 180.0f * std::sin(2.0f * kPi * t / 2.0f), 0.7f);
+    x[static_cast<size_t>(i)] = air.step(noise.next()).band;
+  }
+  for (int i = 0; i < join; ++i) {
+    const float k = static_cast<float>(i) / static_cast<float>(join);
+    x[static_cast<size_t>(i)] = x[static_cast<size_t>(i)] * k + x[static_cast<size_t>(n + i)] * (1.0f - k);
+  }
+  x.resize(static_cast<size_t>(n));
+  return x;
+}
+
 }  // namespace quillane::synth

@@ -31,6 +31,7 @@ constexpr Recipe kRecipes[] = {
     {"click",       synth::click_sound,     false, -8.0f},
     {"purchase",    synth::purchase_sound,  false, -4.0f},
     {"no_coins",    synth::no_coins_sound,  false, -7.0f},
+    {"wind",        synth::wind_sound,      true,  -9.0f},
 };
 // clang-format on
 
