@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "platform/render/frame_plan.h"
+#include "platform/render/particles.h"
 #include "platform/render/trail_renderer.h"
 #include "render_test_support.h"
 
@@ -86,6 +89,62 @@ TEST(Trail, ACopyStartsWithNoPoints) {
   GameObject* copy = tw.world->spawn_copy(tw.ball, Vec3(5, 0, 0));
   EXPECT_TRUE(copy->get_component<TrailRenderer>()->points().empty());
   EXPECT_EQ(tw.world->components<TrailRenderer>().size(), 2u);
+}
+
+TEST(Trail, AFlatRibbonLiesOnTheGroundAndTurnsWithoutFolding) {
+  TrailWorld tw;
+  tw.trail->flat = true;
+  tw.trail->offset = Vec3(0, -0.5f, 0);
+  tw.ball->transform().set_position(Vec3(0, 0.5f, 0));
+  // Forward, then a hard sidestep of a unit a frame, then forward again.
+  tw.roll(10);
+  for (int i = 0; i < 4; ++i) {
+    tw.ball->transform().set_position(tw.ball->transform().position() + Vec3(1, 0, 0.2f));
+    tw.world->frame(1.0f / 60.0f);
+  }
+  tw.roll(10);
+  FramePlan plan;
+  plan.build(540, 960, tw.world->clock().time(), UiDrawList{});
+  ASSERT_GE(plan.trail_vertices.size(), 6u);
+  // Quads of (left, right) corners in order: flat on the ground, and neither edge ever runs back against the
+  // way the ribbon goes, so it never folds over itself.
+  for (size_t q = 0; q + 5 < plan.trail_vertices.size(); q += 6) {
+    const Vec3 l0 = plan.trail_vertices[q].position, r0 = plan.trail_vertices[q + 1].position;
+    const Vec3 r1 = plan.trail_vertices[q + 2].position, l1 = plan.trail_vertices[q + 5].position;
+    EXPECT_NEAR(l0.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(r1.y, 0.0f, 1e-4f);
+    const Vec3 forward = (l1 + r1) - (l0 + r0);
+    EXPECT_GE(glm::dot(l1 - l0, forward), -1e-5f) << "quad " << q / 6;
+    EXPECT_GE(glm::dot(r1 - r0, forward), -1e-5f) << "quad " << q / 6;
+  }
+}
+
+TEST(Particles, APoolOfFixedSizeAgesInGameTimeAndGivesTheOldestPlaceToTheNew) {
+  test::RenderWorld rw;
+  rw.camera(Vec3(0, 0, -10));
+  auto* p = rw.world->create_object("Sparks")->add_component<Particles>();
+  p->capacity = 4;
+  p->gravity = Vec3(0);
+  p->drag = 0;
+  rw.world->frame(1.0f / 60.0f);
+  for (int i = 0; i < 6; ++i) p->emit(Vec3(float(i), 0, 0), Vec3(0, 1, 0), Color(1), 0.1f, 1.0f);
+  ASSERT_EQ(p->points().size(), 4u);
+  std::vector<float> xs;
+  for (const auto& pt : p->points()) xs.push_back(pt.position.x);
+  std::sort(xs.begin(), xs.end());
+  EXPECT_EQ(xs, (std::vector<float>{2, 3, 4, 5})) << "the two oldest gave their places";
+  const size_t capacity = p->points().capacity();
+  rw.world->frame(0.25f);
+  rw.world->frame(0.25f);
+  EXPECT_NEAR(p->points().front().position.y, 0.5f, 1e-4f);
+  // A held game holds them too.
+  rw.world->hold("pause", true);
+  rw.world->frame(1.0f);
+  EXPECT_EQ(p->points().size(), 4u);
+  rw.world->hold("pause", false);
+  for (int i = 0; i < 3; ++i) rw.world->frame(0.2f);
+  EXPECT_TRUE(p->points().empty()) << "a point lives its life and goes";
+  EXPECT_EQ(p->points().capacity(), capacity);
 }
 
 }  // namespace

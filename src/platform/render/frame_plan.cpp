@@ -189,6 +189,11 @@ void FramePlan::build_trails(double now) {
         const Vec3 behind = smooth_point(a, b, c, d, u - 0.05f);
         const double when = pts[i].time + (pts[i + 1].time - pts[i].time) * double(u);
         corner(at, ahead - behind, when, l1, r1, c1);
+        // On a turn tighter than the ribbon is wide, the inner edge would run backwards and fold the ribbon
+        // over itself: it waits at its last corner instead.
+        const Vec3 forward = (l1 + r1) - (l0 + r0);
+        if (glm::dot(l1 - l0, forward) < 0) l1 = l0;
+        if (glm::dot(r1 - r0, forward) < 0) r1 = r0;
         trail_vertices.insert(trail_vertices.end(),
                               {{l0, c0}, {r0, c0}, {r1, c1}, {l0, c0}, {r1, c1}, {l1, c1}});
         l0 = l1, r0 = r1, c0 = c1;
