@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 GAME := $(BUILD_DIR)/src/app/quillane
 
-.PHONY: all deps configure build play test demo package screenshots clean format
+.PHONY: all deps configure build play test demo package screenshots clean format sanitize tsan fuzz
 
 all: build
 
@@ -41,6 +41,51 @@ package: build
 
 screenshots: build
 	scripts/make-screenshots.sh $(GAME) docs/screenshots
+
+# Sanitizer builds, each in its own folder. Every report halts the program that made it, so a test or a run
+# with one fails. Reports that come from the system's GL and audio drivers are suppressed by the files in
+# tests/sanitizers/, each entry with its reason; the game's own code has none. keep_loaded.so keeps the
+# libraries that a driver unloads mapped until the end, so that a report at exit names its library.
+SAN_SUPP := $(CURDIR)/tests/sanitizers
+KEEP_LOADED := build/asan/keep_loaded.so
+ASAN_ENV := LD_PRELOAD="$(shell gcc -print-file-name=libasan.so) $(CURDIR)/$(KEEP_LOADED)" \
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(SAN_SUPP)/lsan.supp
+TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(SAN_SUPP)/tsan.supp
+WERROR := -DQUILLANE_WERROR=$(if $(CI),ON,OFF)
+ASAN_GAME := build/asan/src/app/quillane
+AUTOPLAY_DIR := build/asan/autoplay
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, then two minutes of headless autoplay
+# and one minute of rendered autoplay, each on a store of its own.
+sanitize: deps
+	cmake --preset asan $(WERROR) $(CMAKE_FLAGS)
+	cmake --build build/asan -j$(JOBS)
+	cc -shared -fPIC -O2 -o $(KEEP_LOADED) tests/sanitizers/keep_loaded.c
+	$(ASAN_ENV) ctest --test-dir build/asan --output-on-failure -j$(JOBS)
+	rm -rf $(AUTOPLAY_DIR) && mkdir -p $(AUTOPLAY_DIR)
+	$(ASAN_ENV) $(ASAN_GAME) --headless --autoplay --seed 16 --seconds 120 --prefs $(AUTOPLAY_DIR)/headless.sqlite
+	$(ASAN_ENV) $(ASAN_GAME) --headless --render --autoplay --seed 17 --seconds 60 --prefs $(AUTOPLAY_DIR)/render.sqlite
+
+# The tests that start threads (asset workers, audio), under ThreadSanitizer.
+TSAN_TARGETS := audio_test sound_assets_test game_test
+tsan: deps
+	cmake --preset tsan $(WERROR) $(CMAKE_FLAGS)
+	cmake --build build/tsan -j$(JOBS) --target $(TSAN_TARGETS)
+	$(TSAN_ENV) ctest --test-dir build/tsan --output-on-failure -j$(JOBS) -L threads
+
+# libFuzzer targets for every reader of outside bytes, built with clang; each runs FUZZ_SECONDS. Inputs that
+# crash are kept in build/fuzz/found/<target>/: copy each into tests/fuzz/corpus/<target>/, where the normal
+# suite replays it.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= json scene settings scenario png prefs
+fuzz: deps
+	cmake --preset fuzz $(CMAKE_FLAGS)
+	cmake --build build/fuzz -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  tests/fuzz/run_fuzzer.sh build/fuzz/tests/fuzz/fuzz_$$t $$t $(FUZZ_SECONDS) || exit 1; \
+	done
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

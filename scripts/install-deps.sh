@@ -13,6 +13,8 @@ packages=(
   dpkg-dev desktop-file-utils appstream xvfb xdotool imagemagick optipng
   # the window benchmark's CPU and memory figures
   time
+  # the fuzzers (make fuzz): clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

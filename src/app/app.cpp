@@ -56,7 +56,8 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   StartupTimer timer;
   std::optional<std::filesystem::path> data = find_data_dir(program_data_places(options_.data_dir), error);
   if (!data) return false;
-  std::future<GeneratedAssets> generated = generate_assets_async();
+  std::future<GeneratedAssets> generated =
+      make_assets_ ? std::async(std::launch::deferred, make_assets_) : generate_assets_async();
   qe::register_physics_types(registry_);
   qe::register_render_types(registry_);
   qe::register_ui_types(registry_);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/assets.h"
 #include "app/options.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/world.h"
@@ -37,6 +38,9 @@ class App {
   // Runs just before the first scene load, once the objects that last the whole app run exist: tests set
   // the state the first scene would find.
   void set_before_first_scene(std::function<void(qe::World&)> fn) { before_first_scene_ = std::move(fn); }
+  // Makes the images and sounds in place of the worker threads: programs that start the app many times in one
+  // process (the fuzzers) make them once and hand each start a copy.
+  void set_generated_assets(std::function<GeneratedAssets()> make) { make_assets_ = std::move(make); }
   // Loads another file for a build index (tests use small fixture scenes).
   void set_scene_file(int index, std::string file) { scene_files_.emplace_back(index, std::move(file)); }
   // Runs as the options say; returns the process exit code.
@@ -59,6 +63,7 @@ class App {
 
   bool wants_rendering() const;
   std::function<void(qe::World&)> before_first_scene_;
+  std::function<GeneratedAssets()> make_assets_;
   std::vector<std::pair<int, std::string>> scene_files_;
 
   AppOptions options_;

@@ -159,7 +159,7 @@ const std::vector<Group>& groups() {
     std::vector<Group> g;
     for (int i = 0; i < 6; ++i) g.push_back({"Open_" + std::to_string(i), Vec3(0), {}});
     for (int c = 1; c <= 21; ++c) {
-      char n[8];
+      char n[16];
       std::snprintf(n, sizeof n, "Row_%02d", c);
       std::optional<float> pad;
       if (c == 1) pad = -26.0f;

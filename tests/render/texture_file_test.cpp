@@ -16,12 +16,20 @@ TEST(TextureFile, BadFilesFallBackToTheMagentaCheckerWithAMessage) {
   const auto dir = test::temp_dir();
   std::ofstream(dir / "broken.png") << "this is not an image";
   std::ofstream(dir / "empty.png");
+  // A real PNG whose header claims 100000 pixels across: refused before any pixel memory is asked for.
+  ASSERT_TRUE(write_png(dir / "wide.png", 1, 1, {1, 2, 3, 4}));
+  {
+    std::fstream f(dir / "wide.png", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(16);  // the width in the IHDR chunk, big-endian
+    f.write("\x00\x01\x86\xa0", 4);
+  }
   struct Case {
     std::filesystem::path file;
     const char* why;
   } cases[] = {{dir / "nothing-here.png", "no such file"},
                {dir / "broken.png", "cannot be read"},
                {dir / "empty.png", "cannot be read"},
+               {dir / "wide.png", "100000 x 1 pixels, larger than 8192"},
                {dir, "no such file"}};
   for (const Case& c : cases) {
     auto t = load_png_texture(c.file);

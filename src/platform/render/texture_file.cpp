@@ -4,6 +4,9 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 
 #include "platform/render/render_log.h"
@@ -28,6 +31,35 @@ std::shared_ptr<Texture> make_missing_texture(const std::string& name) {
   return t;
 }
 
+std::shared_ptr<Texture> decode_image(const uint8_t* bytes, size_t size, const std::string& name,
+                                      std::string& why) {
+  int w = 0, h = 0, channels = 0;
+  if (size > size_t(std::numeric_limits<int>::max())) {
+    why = "the file is too large to be an image";
+    return nullptr;
+  }
+  if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels)) {
+    const char* reason = stbi_failure_reason();
+    why = reason ? reason : "not an image";
+    return nullptr;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+    why = std::to_string(w) + " x " + std::to_string(h) + " pixels, larger than " +
+          std::to_string(kMaxImageSide) + " on a side";
+    return nullptr;
+  }
+  stbi_uc* data = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
+  if (!data || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+    const char* reason = stbi_failure_reason();
+    why = reason ? reason : "unknown reason";
+    if (data) stbi_image_free(data);
+    return nullptr;
+  }
+  std::vector<uint8_t> px(data, data + size_t(w) * size_t(h) * 4);
+  stbi_image_free(data);
+  return std::make_shared<Texture>(w, h, std::move(px), name);
+}
+
 std::shared_ptr<Texture> load_png_texture(const std::filesystem::path& path) {
   const std::string name = path.stem().string();
   std::error_code ec;
@@ -35,18 +67,24 @@ std::shared_ptr<Texture> load_png_texture(const std::filesystem::path& path) {
     render_warn("texture '" + path.string() + "': no such file; showing the missing-texture checker");
     return make_missing_texture(name);
   }
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-  if (!data || w <= 0 || h <= 0) {
-    const char* why = stbi_failure_reason();
+  // An 8192 x 8192 image packs well below this; a larger file is not read into memory.
+  constexpr uintmax_t kMaxImageFileBytes = 64u << 20;
+  if (const uintmax_t size = std::filesystem::file_size(path, ec); ec || size > kMaxImageFileBytes) {
     render_warn("texture '" + path.string() + "': cannot be read as an image (" +
-                (why ? why : "unknown reason") + "); showing the missing-texture checker");
-    if (data) stbi_image_free(data);
+                (ec ? ec.message() : std::to_string(size) + " bytes, too large for an image") +
+                "); showing the missing-texture checker");
     return make_missing_texture(name);
   }
-  std::vector<uint8_t> px(data, data + size_t(w) * size_t(h) * 4);
-  stbi_image_free(data);
-  return std::make_shared<Texture>(w, h, std::move(px), name);
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::string why;
+  std::shared_ptr<Texture> t = decode_image(bytes.data(), bytes.size(), name, why);
+  if (!t) {
+    render_warn("texture '" + path.string() + "': cannot be read as an image (" + why +
+                "); showing the missing-texture checker");
+    return make_missing_texture(name);
+  }
+  return t;
 }
 
 bool write_png(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba) {
