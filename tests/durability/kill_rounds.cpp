@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -18,19 +19,41 @@ extern char** environ;
 namespace quillane::durability {
 
 const std::vector<std::string>& growing_keys() {
-  static const std::vector<std::string> keys = {"Daimond", "hscore"};
+  static const std::vector<std::string> keys = {"Daimond", "hscore", "Counting"};
   return keys;
 }
 
 namespace {
 
-// Starts the game playing by itself for far longer than any round lasts; its output goes to a file.
-pid_t start_game(const KillPlan& plan, uint64_t seed) {
+// A player who shops between runs: buys the first balls the diamonds pay for, chooses the second ball they
+// own, and then waits on the home screen until the kill.
+constexpr const char* kShopping = R"(seconds 1.2
+scene 3
+frames 2
+press Shop/Panel/List/Items/Item1/Buy
+press Shop/Panel/List/Items/Item2/Buy
+press Shop/Panel/List/Items/Item3/Buy
+scene 1
+frames 2
+press Profile/Panel/Grid/Avatar1
+scene 0
+seconds 100000
+)";
+
+// Starts the game, playing by itself or shopping by script, for far longer than any round lasts; its output
+// goes to a file.
+pid_t start_game(const KillPlan& plan, uint64_t seed, bool shopping) {
   const std::string prefs = (plan.folder / "prefs.sqlite").string();
   const std::string out = (plan.folder / "game.log").string();
   const std::string seed_text = std::to_string(seed);
-  std::vector<std::string> args = {plan.game.string(), "--headless", "--autoplay", "--seconds", "100000",
-                                   "--seed",           seed_text,    "--prefs",    prefs};
+  std::vector<std::string> args = {plan.game.string(), "--headless", "--seed", seed_text, "--prefs", prefs};
+  if (shopping) {
+    const std::filesystem::path script = plan.folder / "shopping.txt";
+    if (!std::filesystem::exists(script)) std::ofstream(script) << kShopping;
+    args.insert(args.end(), {"--script", script.string()});
+  } else {
+    args.insert(args.end(), {"--autoplay", "--seconds", "100000"});
+  }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -57,7 +80,8 @@ KillReport kill_rounds(const KillPlan& plan) {
 
   for (int round = 1; round <= plan.kills; ++round) {
     const std::string at = "kill " + std::to_string(round) + ": ";
-    const pid_t pid = start_game(plan, plan.seed * 1000 + uint64_t(round));
+    const bool shopping = round % 3 == 0;
+    const pid_t pid = start_game(plan, plan.seed * 1000 + uint64_t(round), shopping);
     if (pid < 0) {
       report.faults.push_back(at + "cannot start " + plan.game.string());
       break;
@@ -67,11 +91,13 @@ KillReport kill_rounds(const KillPlan& plan) {
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+    // A shopping script stops by itself when there was nothing to buy (no second ball to choose).
+    if (!shopping && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
       report.faults.push_back(at + "the game ended by itself before the kill at " + std::to_string(ms) +
                               " ms (status " + std::to_string(status) + "); see " +
                               (plan.folder / "game.log").string());
     ++report.kills;
+    report.shopping_rounds += shopping ? 1 : 0;
 
     // The next start: the store must open as it is, with nothing set aside.
     std::vector<std::string> log;
@@ -91,14 +117,22 @@ KillReport kill_rounds(const KillPlan& plan) {
     keys_before = keys;
 
     bool progress = false;
+    const int32_t bought = store->get_int("Counting", 0) - before["Counting"];
+    report.purchases += std::max(bought, 0);
     for (const std::string& k : growing_keys()) {
       const int32_t now = store->get_int(k, 0);
-      if (now < before[k])
+      if (now < before[k] && !(k == "Daimond" && bought > 0))
         report.faults.push_back(at + "\"" + k + "\" went back from " + std::to_string(before[k]) + " to " +
                                 std::to_string(now) + " (killed after " + std::to_string(ms) + " ms)");
       progress |= now > before[k];
       before[k] = now;
     }
+    // The chosen ball is one the player owns: its place in the list of owned balls.
+    int owned = 0;
+    for (const std::string& k : keys) owned += k.rfind("Players", 0) == 0 ? 1 : 0;
+    if (const int32_t chosen = store->get_int("Avataring", 0); chosen < 0 || chosen >= std::max(owned, 1))
+      report.faults.push_back(at + "the chosen ball " + std::to_string(chosen) + " is not one of the " +
+                              std::to_string(owned) + " owned");
     report.rounds_with_progress += progress ? 1 : 0;
   }
   report.last = before;

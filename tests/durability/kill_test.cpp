@@ -29,8 +29,11 @@ TEST(KilledInPlay, NoStoredValueGoesBackAndNoStoreIsSetAside) {
   for (const std::string& f : r.faults) ADD_FAILURE() << f;
   EXPECT_EQ(r.kills, plan.kills);
   EXPECT_GT(r.rounds_with_progress, 0) << "the game never stored anything before it was killed";
-  std::printf("killed %d times in %.1f s; %d rounds stored more; at the end", r.kills, r.seconds,
-              r.rounds_with_progress);
+  EXPECT_GT(r.purchases, 0) << "no shopping round bought anything before it was killed";
+  std::printf(
+      "killed %d times (%d while shopping) in %.1f s; %d rounds stored more; the purchase count rose by %d; "
+      "at the end",
+      r.kills, r.shopping_rounds, r.seconds, r.rounds_with_progress, r.purchases);
   for (const auto& [k, v] : r.last) std::printf(" %s=%d", k.c_str(), v);
   std::printf("; %zu faults\n", r.faults.size());
   if (r.faults.empty()) std::filesystem::remove_all(plan.folder);

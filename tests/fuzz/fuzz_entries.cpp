@@ -70,13 +70,21 @@ void read_settings(std::string_view bytes) {
 }
 
 void run_scenario(std::string_view bytes) {
+  // A script is read whole and checked before anything runs: only one that passes starts the game.
+  std::vector<std::string> errors;
+  std::optional<Script> script = Script::parse(bytes, errors);
+  if (!script) {
+    if (errors.empty()) broken("a script was refused without a message");
+    for (const std::string& e : errors)
+      if (e.rfind("line ", 0) != 0) broken("a refused script must name its line, got \"" + e + "\"");
+    return;
+  }
   std::string error;
   std::unique_ptr<App> app = start_app(AppOptions{}, error);
   if (!app) broken("the game's own scenes were refused: " + error);
-  std::istringstream script{std::string(bytes)};
   std::ostringstream out;
-  if (!run_script(*app, script, out, error) && error.rfind("line ", 0) != 0)
-    broken("a refused script must name its line, got \"" + error + "\"");
+  if (!run_script(*app, *script, out, error) && error.rfind("line ", 0) != 0)
+    broken("a failed script must name its line, got \"" + error + "\"");
 }
 
 void decode_png(std::string_view bytes) {
