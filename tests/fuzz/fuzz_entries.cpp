@@ -89,7 +89,7 @@ void run_scenario(std::string_view bytes) {
 
 void decode_png(std::string_view bytes) {
   std::string why;
-  auto t = qe::decode_image(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "fuzz", why);
+  auto t = qe::decode_png(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "fuzz", why);
   if (!t) {
     if (why.empty()) broken("an image was refused without a reason");
     return;

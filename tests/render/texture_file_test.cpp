@@ -27,7 +27,7 @@ TEST(TextureFile, BadFilesFallBackToTheMagentaCheckerWithAMessage) {
     std::filesystem::path file;
     const char* why;
   } cases[] = {{dir / "nothing-here.png", "no such file"},
-               {dir / "broken.png", "cannot be read"},
+               {dir / "broken.png", "not a PNG file"},
                {dir / "empty.png", "cannot be read"},
                {dir / "wide.png", "100000 x 1 pixels, larger than 8192"},
                {dir, "no such file"}};

@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -31,16 +32,48 @@ std::shared_ptr<Texture> make_missing_texture(const std::string& name) {
   return t;
 }
 
-std::shared_ptr<Texture> decode_image(const uint8_t* bytes, size_t size, const std::string& name,
-                                      std::string& why) {
-  int w = 0, h = 0, channels = 0;
+namespace {
+// stb's own reason, or a plain one where it gives none (some of its failures leave the reason empty).
+std::string failure_reason(const char* fallback) {
+  const char* reason = stbi_failure_reason();
+  return reason && *reason ? reason : fallback;
+}
+
+// Walks the chunks of a PNG before stb sees it: a chunk that claims more bytes than the file holds would make
+// stb ask for that much memory before it finds the data missing, and an empty IDAT makes it offset a null
+// pointer. Empty when the chunks are sound, else what is wrong.
+std::string png_chunk_fault(const uint8_t* bytes, size_t size) {
+  size_t at = 8;
+  while (at + 12 <= size) {
+    const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                            uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+    const std::string type(reinterpret_cast<const char*>(bytes + at + 4), 4);
+    if (length > size - at - 12) return "damaged PNG: chunk '" + type + "' runs past the end of the file";
+    if (type == "IDAT" && length == 0) return "damaged PNG: an empty IDAT chunk";
+    if (type == "IEND") return {};
+    at += 12 + size_t(length);
+  }
+  return "damaged PNG: the file ends before its IEND chunk";
+}
+}  // namespace
+
+std::shared_ptr<Texture> decode_png(const uint8_t* bytes, size_t size, const std::string& name,
+                                    std::string& why) {
+  // Only PNG: the decoders of the other formats stb reads are never reached by a file that is not one (its
+  // JPEG decoder reads past a table on a damaged file).
+  static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < sizeof kPngSignature || !std::equal(kPngSignature, kPngSignature + 8, bytes)) {
+    why = "not a PNG file";
+    return nullptr;
+  }
   if (size > size_t(std::numeric_limits<int>::max())) {
     why = "the file is too large to be an image";
     return nullptr;
   }
+  if (why = png_chunk_fault(bytes, size); !why.empty()) return nullptr;
+  int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels)) {
-    const char* reason = stbi_failure_reason();
-    why = reason ? reason : "not an image";
+    why = failure_reason("not an image");
     return nullptr;
   }
   if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
@@ -50,8 +83,7 @@ std::shared_ptr<Texture> decode_image(const uint8_t* bytes, size_t size, const s
   }
   stbi_uc* data = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
   if (!data || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
-    const char* reason = stbi_failure_reason();
-    why = reason ? reason : "unknown reason";
+    why = failure_reason("damaged image data");
     if (data) stbi_image_free(data);
     return nullptr;
   }
@@ -78,7 +110,7 @@ std::shared_ptr<Texture> load_png_texture(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   std::string why;
-  std::shared_ptr<Texture> t = decode_image(bytes.data(), bytes.size(), name, why);
+  std::shared_ptr<Texture> t = decode_png(bytes.data(), bytes.size(), name, why);
   if (!t) {
     render_warn("texture '" + path.string() + "': cannot be read as an image (" + why +
                 "); showing the missing-texture checker");
