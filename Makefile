@@ -48,8 +48,10 @@ screenshots: build
 # libraries that a driver unloads mapped until the end, so that a report at exit names its library.
 SAN_SUPP := $(CURDIR)/tests/sanitizers
 KEEP_LOADED := build/asan/keep_loaded.so
-ASAN_ENV := LD_PRELOAD="$(shell gcc -print-file-name=libasan.so) $(CURDIR)/$(KEEP_LOADED)" \
-  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1 \
+# The preload comes before the sanitizer's runtime, which is allowed to load second (verify_asan_link_order=0);
+# the programs the tests start that are not built with it (the shell, packaging tools) only get the shim.
+ASAN_ENV := LD_PRELOAD=$(CURDIR)/$(KEEP_LOADED) \
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1:verify_asan_link_order=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(SAN_SUPP)/lsan.supp
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(SAN_SUPP)/tsan.supp
