@@ -70,8 +70,8 @@ sanitize: deps
 	$(ASAN_ENV) $(ASAN_GAME) --headless --autoplay --seed 16 --seconds 120 --prefs $(AUTOPLAY_DIR)/headless.sqlite
 	$(ASAN_ENV) $(ASAN_GAME) --headless --render --autoplay --seed 17 --seconds 60 --prefs $(AUTOPLAY_DIR)/render.sqlite
 
-# The tests that start threads (asset workers, audio), under ThreadSanitizer.
-TSAN_TARGETS := audio_test sound_assets_test game_test
+# The tests that start threads (asset workers, audio, the house ad network), under ThreadSanitizer.
+TSAN_TARGETS := audio_test sound_assets_test ads_test game_test
 tsan: deps
 	cmake --preset tsan $(WERROR) $(CMAKE_FLAGS)
 	cmake --build build/tsan -j$(JOBS) --target $(TSAN_TARGETS)
