@@ -1,12 +1,14 @@
 # The front door. `make play` builds and starts the game; `make test` builds and runs every test.
 # Both install missing Debian packages first (as root or with sudo). `make package` builds the Debian package,
-# `make screenshots` renders the README's pictures.
+# `make screenshots` renders the README's pictures. `make web` builds the browser build, `make web-serve`
+# serves it on this machine, `make web-test` plays it in headless Chromium.
 BUILD_DIR ?= build/default
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 GAME := $(BUILD_DIR)/src/app/quillane
 
 .PHONY: all deps configure build play test demo package screenshots clean format sanitize tsan fuzz
+.PHONY: web web-deps web-serve web-test
 
 all: build
 
@@ -88,6 +90,34 @@ fuzz: deps
 	@for t in $(FUZZ_TARGETS); do \
 	  tests/fuzz/run_fuzzer.sh build/fuzz/tests/fuzz/fuzz_$$t $$t $(FUZZ_SECONDS) || exit 1; \
 	done
+
+# The browser build (its own preset and folder; the desktop build and `make test` need none of it).
+WEB_DIR := build/web
+WEB_DEPS := build/web-deps
+WEB_PORT ?= 8080
+# emcc finds its JavaScript helpers among Debian's node modules, whatever node comes first on PATH.
+web-deps web web-serve web-test: export NODE_PATH := /usr/share/nodejs
+
+web-deps: deps
+	@scripts/install-deps.sh --web
+	JOBS=$(JOBS) scripts/web-deps.sh $(WEB_DEPS)
+
+$(WEB_DIR)/CMakeCache.txt:
+	cmake --preset web -DQUILLANE_WERROR=$(if $(CI),ON,OFF)
+
+web: web-deps $(WEB_DIR)/CMakeCache.txt
+	cmake --build $(WEB_DIR) --target quillane -j$(JOBS)
+	@echo "The browser build is in $(WEB_DIR)/site: make web-serve serves it on http://127.0.0.1:$(WEB_PORT)/"
+
+web-serve: web
+	node web/serve.js $(WEB_DIR)/site $(WEB_PORT)
+
+web/test/node_modules: web/test/package.json web/test/package-lock.json
+	cd web/test && npm ci --no-audit --no-fund
+	@touch $@
+
+web-test: web web/test/node_modules
+	node web/test/play.js $(WEB_DIR)/site $(WEB_DIR)/test-shots
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

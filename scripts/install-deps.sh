@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and playing Quillane need, when some are missing.
 # Runs apt-get only as root or through sudo; otherwise it names what is missing and carries on.
+# With --web: what the browser build and its test need instead (make web, make web-test).
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,12 @@ packages=(
   # the fuzzers (make fuzz): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
 )
+if [ "${1:-}" = "--web" ]; then
+  # emscripten builds the game, dpkg-dev unpacks the libraries' source packages, tcl makes SQLite's
+  # amalgamation, chromium plays the page headless; node and npm run the test (a node already there is kept).
+  packages=(emscripten dpkg-dev tcl chromium ca-certificates)
+  command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

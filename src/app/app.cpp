@@ -108,8 +108,11 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   world_ = std::make_unique<qe::World>(registry_);
   qe::World& w = *world_;
   w.log().set_verbose(options_.verbose);
-  w.random().seed(options_.seed ? *options_.seed
-                                : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const uint64_t seed =
+      options_.seed ? *options_.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+  w.random().seed(seed);
+  w.seed_track_seeds(~seed);
+  w.set_fixed_track_seed(options_.track_seed);
   w.set_data_dir(data->string());
   w.log().write("scenes from " + data->string());
   std::vector<qe::SceneEntry> scenes = scene_catalogue();
@@ -135,13 +138,17 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   if (prefs) {
     w.set_prefs(std::move(prefs));
   } else {
-    const std::filesystem::path path =
-        options_.prefs_path.empty() ? qe::default_prefs_path() : std::filesystem::path(options_.prefs_path);
+    std::filesystem::path path = options_.prefs_path;
+    if (path.empty()) path = backend_->prefs_path();
+    if (path.empty()) path = qe::default_prefs_path();
     try {
-      w.set_prefs(qe::open_sqlite_store(path, [&w](const std::string& line) {
-        std::fprintf(stderr, "quillane: %s\n", line.c_str());
-        w.log().write(line);
-      }));
+      w.set_prefs(qe::with_after_write(qe::open_sqlite_store(path,
+                                                             [&w](const std::string& line) {
+                                                               std::fprintf(stderr, "quillane: %s\n",
+                                                                            line.c_str());
+                                                               w.log().write(line);
+                                                             }),
+                                       backend_->after_pref_write()));
     } catch (const qe::StoreInUse& e) {
       error = e.what();
       return false;
@@ -179,6 +186,7 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
     error = std::string("a scene file is broken: ") + e.what();
     return false;
   }
+  backend_->serve_state([this](const std::string& label) { return world_->dump_state(label).dump(); });
   return true;
 }
 
@@ -247,25 +255,37 @@ int App::broken_scene() {
 }
 
 int App::run_window() {
-  qe::World& w = *world_;
-  std::unique_ptr<Autoplay> bot;
-  if (options_.autoplay) bot = std::make_unique<Autoplay>(*this, options_.runs, options_.seconds, stdout);
-  double last = backend_->wall_seconds();
-  while (backend_->poll(w.input())) {
+  // Kept off this function's stack: in the browser run_frames never returns and the page calls the frame.
+  struct Loop {
+    std::unique_ptr<Autoplay> bot;
+    double last = 0;
+    int code = 0;
+  };
+  auto loop = std::make_shared<Loop>();
+  if (options_.autoplay)
+    loop->bot = std::make_unique<Autoplay>(*this, options_.runs, options_.seconds, stdout);
+  loop->last = backend_->wall_seconds();
+  backend_->run_frames([this, loop] {
+    qe::World& w = *world_;
+    if (!backend_->poll(w.input())) return false;
     const double now = backend_->wall_seconds();
-    const float dt = float(now - last);
-    last = now;
-    if (bot && !bot->before_frame()) break;
+    const float dt = float(now - loop->last);
+    loop->last = now;
+    Autoplay* bot = loop->bot.get();
+    if (bot && !bot->before_frame()) return false;
     w.frame(dt);
     if (bot) bot->after_frame();
     backend_->present();
-    if (w.os().quit_requested()) break;
-    if (!w.data_error().empty()) return broken_scene();
-    if (!bot && options_.seconds >= 0 && w.clock().time() >= options_.seconds) break;
-    if (options_.frames >= 0 && long(w.clock().frame_count()) >= options_.frames) break;
-  }
-  if (bot) bot->print_summary();
-  return 0;
+    if (w.os().quit_requested()) return false;
+    if (!w.data_error().empty()) {
+      loop->code = broken_scene();
+      return false;
+    }
+    if (!bot && options_.seconds >= 0 && w.clock().time() >= options_.seconds) return false;
+    return options_.frames < 0 || long(w.clock().frame_count()) < options_.frames;
+  });
+  if (loop->bot && loop->code == 0) loop->bot->print_summary();
+  return loop->code;
 }
 
 int App::run_headless() {

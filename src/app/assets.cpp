@@ -9,13 +9,36 @@
 
 namespace quillane {
 
+namespace {
+// A page in the browser runs the game on one thread: there the pictures and sounds are made in turn when
+// they are first needed.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+void make_sounds(GeneratedAssets& made) {
+  for (const std::string& name : sound_clip_names()) made.sounds.push_back(make_sound_clip(name));
+}
+void make_images(GeneratedAssets& made) {
+  for (const std::string& name : image_names()) made.images.push_back(make_image(name));
+}
+}  // namespace
+
 std::future<GeneratedAssets> generate_assets_async() {
+  if (!kThreads) {
+    return std::async(std::launch::deferred, [] {
+      GeneratedAssets made;
+      make_images(made);
+      make_sounds(made);
+      return made;
+    });
+  }
   return std::async(std::launch::async, [] {
     GeneratedAssets made;
-    std::thread sounds([&made] {
-      for (const std::string& name : sound_clip_names()) made.sounds.push_back(make_sound_clip(name));
-    });
-    for (const std::string& name : image_names()) made.images.push_back(make_image(name));
+    std::thread sounds([&made] { make_sounds(made); });
+    make_images(made);
     sounds.join();
     return made;
   });

@@ -1,5 +1,6 @@
 // Quillane: steer a rolling ball down an endless road.
 #include <cstdio>
+#include <memory>
 
 #include "app/app.h"
 #include "platform/backend/backend.h"
@@ -17,11 +18,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (line.options.can_open_window) return qe::display_available() ? 0 : 1;
-  quillane::App app(line.options);
+  // On the heap: in the browser run() hands the frames to the page and this stack is gone while the game
+  // runs.
+  auto app = std::make_unique<quillane::App>(line.options);
   std::string error;
-  if (!app.init(error)) {
+  if (!app->init(error)) {
     std::fprintf(stderr, "quillane: %s\n", error.c_str());
     return 1;
   }
-  return app.run();
+  return app->run();
 }

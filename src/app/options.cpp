@@ -91,6 +91,16 @@ const std::vector<AppOption>& app_options() {
          if (error.empty()) c.options.seed = seed;
          return error;
        }},
+      {"--track-seed", "N",
+       "lay the track of this seed on every run (1 to 999999999): the same obstacles again",
+       [](CommandLine& c, const std::string& v) {
+         uint32_t seed = 0;
+         std::string error = whole(v, "--track-seed", seed);
+         if (error.empty() && (seed < 1 || seed > 999'999'999u))
+           error = "--track-seed: expected 1 to 999999999, got " + v;
+         if (error.empty()) c.options.track_seed = seed;
+         return error;
+       }},
       {"--scene", "N", "the first scene to load (default 0)",
        [](CommandLine& c, const std::string& v) { return whole(v, "--scene", c.options.first_scene); }},
       {"--data", "DIR",

@@ -20,6 +20,7 @@ struct AppOptions {
   std::string prefs_path;  // the preference store file
   std::string data_dir;    // where scenes/ lives
   std::optional<uint64_t> seed;
+  std::optional<uint32_t> track_seed;  // every run lays this seed's track
   int first_scene = 0;
   long frames = -1;              // stop after this many frames
   bool render = false;           // with --headless: render offscreen every frame

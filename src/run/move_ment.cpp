@@ -2,7 +2,8 @@
 
 #include "platform/scene/registry.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "audio/audio_manager.h"
 #include "game/ui_text.h"
@@ -16,10 +17,15 @@ qe::Ref<MoveMent> MoveMent::Instance;
 
 namespace {
 // The shortest decimal text that reads back as the same float ("20.2", "109.2", "110").
+// (Worked out by hand: the browser's C++ library has no to_chars for floats.)
 std::string float_text(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+    if (std::strtof(buf, nullptr) == v) return buf;
+  }
+  std::snprintf(buf, sizeof buf, "%.9g", double(v));
+  return buf;
 }
 }  // namespace
 

@@ -68,12 +68,12 @@ void Cube_Ganareter::spawn_AA(float z) {
 }
 
 void Cube_Ganareter::jump_pad(float z) {
-  const int x = qe::random().range(7, -7);
+  const int x = qe::track_random().range(7, -7);
   slots_.spawn(jumping, "jumping", qe::Vec3(float(x), 0.03f, z));
 }
 
 void Cube_Ganareter::random_pattern(float z) {
-  switch (qe::random().range(0, 17)) {
+  switch (qe::track_random().range(0, 17)) {
     case 0:
       spawn_pattern(b, "b", 0, 2.910573f, z + 400, false);
       break;
@@ -95,7 +95,7 @@ void Cube_Ganareter::random_pattern(float z) {
       spawn_AA(z);
       break;
     case 6: {
-      const int x = qe::random().range(-10, 10);
+      const int x = qe::track_random().range(-10, 10);
       spawn_pattern(bb, "bb", float(x), 1.2f, z + 400, true);
       break;
     }
@@ -128,7 +128,7 @@ void Cube_Ganareter::random_pattern(float z) {
       spawn_pattern(kk, "kk", 0, 4.732049e-17f, z + 400, true);
       break;
     case 16: {
-      const int x = qe::random().range(-10, 10);
+      const int x = qe::track_random().range(-10, 10);
       spawn_pattern(ll, "ll", float(x), 1.22f, z + 400, true);
       break;
     }
@@ -143,7 +143,7 @@ void Cube_Ganareter::small_Cube_Ganarate() {
   if (stored && !stored->destroyed()) {
     const float base = stored->transform().position().z;
     for (float offset : {60.0f, 120.0f, 180.0f}) {
-      const int x = qe::random().range(5, -5);
+      const int x = qe::track_random().range(5, -5);
       slots_.spawn(bb, "bb", qe::Vec3(float(x), 0.99f, base + offset));
     }
     DaimondGanarater(base);
@@ -152,8 +152,8 @@ void Cube_Ganareter::small_Cube_Ganarate() {
 }
 
 void Cube_Ganareter::DaimondGanarater(float base_z) {
-  zposition = float(qe::random().range(60, 180));
-  const int x = qe::random().range(-5, 5);
+  zposition = float(qe::track_random().range(60, 180));
+  const int x = qe::track_random().range(-5, 5);
   slots_.spawn(Daimond, "Daimond", qe::Vec3(float(x), 0.93f, base_z + zposition));
 }
 

@@ -28,8 +28,8 @@ void Destroy_Object::update() {
 
 void Destroy_Object::lay_wall_pair(const std::array<float, 5>& right, const std::array<float, 5>& left) {
   Side += 4;
-  RandomWallRight = qe::random().range(0, 5);
-  RandomWallLeft = qe::random().range(0, 5);
+  RandomWallRight = qe::track_random().range(0, 5);
+  RandomWallLeft = qe::track_random().range(0, 5);
   slots_.spawn(Right_Side, RandomWallRight, "Right_Side",
                qe::Vec3(rxpos, right[size_t(RandomWallRight)], Side));
   slots_.spawn(Left_Side, RandomWallLeft, "Left_Side", qe::Vec3(lxpos, left[size_t(RandomWallLeft)], Side));

@@ -18,8 +18,8 @@ void GameController::SpawnPlateform() {
     qe::log("GameController: plateformPrefs is empty: no platform is placed");
     return;
   }
-  int index = qe::random().range(0, n);
-  while (n > 1 && index == lastSelectedTrackIndex) index = qe::random().range(0, n);
+  int index = qe::track_random().range(0, n);
+  while (n > 1 && index == lastSelectedTrackIndex) index = qe::track_random().range(0, n);
   lastSelectedTrackIndex = index;
   slots_.spawn(plateformPrefs, index, "plateformPrefs", qe::Vec3(0, 0, posZ));
   posZ += 200;

@@ -9,7 +9,7 @@ namespace quillane {
 namespace {
 
 bool draw_direction() {
-  return qe::random().range(0, 2) == 0;
+  return qe::track_random().range(0, 2) == 0;
 }
 
 // One frame's slide along the object's own right axis, then the turn at the limits (it shows next frame).
@@ -37,7 +37,7 @@ void SmallCube_Movement::start() {
 }
 
 void SmallCube_Movement::update() {
-  speed = float(qe::random().range(4, 7));
+  speed = float(qe::track_random().range(4, 7));
   slide(transform(), speed, dirRight, kBound);
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ class GameTest : public ::testing::Test {
   std::vector<std::string> settings = {"ads.fill_rate=0"};
   // The window, in pixels.
   int width = 540, height = 960;
+  // Every run lays this seed's track (--track-seed); unset, each scene load draws a fresh seed.
+  std::optional<uint32_t> track_seed;
 
   // An app start. `before` runs just before scene 0 loads (the wallet, the shop and the profile exist).
   void boot(std::function<void(qe::World&)> before = {}, int scene = 0) {
@@ -59,6 +62,7 @@ class GameTest : public ::testing::Test {
     o.settings = settings;
     o.width = width;
     o.height = height;
+    o.track_seed = track_seed;
     app = std::make_unique<App>(o);
     if (plain_road) app->set_scene_file(0, "tests/game/fixtures/home_plain.json");
     if (before) app->set_before_first_scene(std::move(before));

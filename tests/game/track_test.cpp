@@ -294,7 +294,7 @@ TEST_P(RowCase, LaysItsRowAndItsJumpPad) {
   Destroy_Object* d = sweeper();
   opsticle::Distance = 1080;
   opsticle::smallCube_Destance = 1120;
-  w().random().seed(seed_where([c](qe::Random& r) { return r.range(1, 22) == c; }));
+  w().track_random().seed(seed_where([c](qe::Random& r) { return r.range(1, 22) == c; }));
   leave(*d, *tagged("BigCube"));
   std::vector<qe::GameObject*> rows = spawned("Row_");
   ASSERT_EQ(rows.size(), 1u);
@@ -380,7 +380,7 @@ TEST_F(Patterns, TheOpeningPatternComesFirstAndThenNothingUntil1110) {
 TEST_F(Patterns, ARandomPatternIsFollowedByTheSmallCubeGroupAndAPause) {
   UI_Manager::GameStarting = true;
   // Draw 3: pattern E, which is stored.
-  w().random().seed(seed_where([](qe::Random& r) { return r.range(0, 17) == 3; }));
+  w().track_random().seed(seed_where([](qe::Random& r) { return r.range(0, 17) == 3; }));
   ball_at(1110);
   frame();
   std::vector<qe::GameObject*> e = spawned("Pattern_e");
@@ -464,7 +464,7 @@ class Unstored : public Patterns, public ::testing::WithParamInterface<int> {};
 TEST_P(Unstored, TheGroupAfterBOrGGStandsBeyondTheEarlierCopy) {
   const int draw = GetParam();
   UI_Manager::GameStarting = true;
-  w().random().seed(seed_where([draw](qe::Random& r) { return r.range(0, 17) == draw; }));
+  w().track_random().seed(seed_where([draw](qe::Random& r) { return r.range(0, 17) == draw; }));
   ball_at(1110);
   frame();  // the opening copy at 1710, then B or GG, which are not stored
   ASSERT_EQ(count(draw == 0 ? "Pattern_b" : "Pattern_gg"), 1u);
@@ -483,7 +483,7 @@ TEST_F(Patterns, AACopiesTheStoredObjectAsItIsNow) {
   c->child(0)->transform().set_local_position(
       qe::Vec3(1.5f, 0, 0));  // its state now differs from the template
   gen->aa = c;
-  w().random().seed(seed_where([](qe::Random& r) { return r.range(0, 17) == 5; }));
+  w().track_random().seed(seed_where([](qe::Random& r) { return r.range(0, 17) == 5; }));
   ball_at(1110);
   frame();
   std::vector<qe::GameObject*> copies = spawned("Pattern_c");
@@ -503,7 +503,7 @@ TEST_F(Patterns, AGoneStoredCopyIsNeverTouched) {
   w().destroy(spawned("Pattern_a")[0]);  // the sweeper removed it behind the ball
   frame();
   ASSERT_FALSE(gen->aa.alive());
-  w().random().seed(seed_where([](qe::Random& r) { return r.range(0, 17) == 5; }));
+  w().track_random().seed(seed_where([](qe::Random& r) { return r.range(0, 17) == 5; }));
   ball_at(1110);
   frame();  // AA: nothing to copy
   EXPECT_TRUE(spawned("Pattern_").empty());
@@ -529,7 +529,7 @@ TEST_F(Patterns, JumpPatternsBringTheirPadInFront) {
     gen = make(generator_json().dump())->get_component<Cube_Ganareter>();
     gen->Ball = ball;
     UI_Manager::GameStarting = true;
-    w().random().seed(seed_where([&](qe::Random& r) { return r.range(0, 17) == j.draw; }));
+    w().track_random().seed(seed_where([&](qe::Random& r) { return r.range(0, 17) == j.draw; }));
     ball_at(1110);
     frame();
     ASSERT_EQ(count(j.pattern), 1u);

@@ -319,6 +319,25 @@ TEST(RandomTest, RangeHasItsFirstBoundInclusiveInEitherOrder) {
   }
 }
 
+// The draws are the game's own arithmetic, not a standard library's distributions: a seed gives these numbers
+// in every build (the desktop's library and the browser's), so a shared seed lays the same track everywhere.
+TEST(RandomTest, ASeedGivesTheSameNumbersInEveryBuild) {
+  qe::Random r(2024);
+  std::vector<int> ints;
+  for (int i = 0; i < 6; ++i) ints.push_back(r.range(0, 17));
+  const float f = r.value();
+  qe::Random again(2024);
+  std::vector<int> replay;
+  for (int i = 0; i < 6; ++i) replay.push_back(again.range(0, 17));
+  EXPECT_EQ(replay, ints);
+  EXPECT_EQ(again.value(), f);
+  // What the first of these must be, worked out from the 64-bit Mersenne Twister's first outputs.
+  std::mt19937_64 raw(2024);
+  const uint64_t first = raw();
+  EXPECT_EQ(ints[0], int(first % 17))
+      << "a draw is the generator's output reduced, not a library distribution";
+}
+
 TEST(ClockTest, FixedStepsAndTimeScale) {
   qe::Clock c;
   c.begin_frame(1.0f / 60.0f);

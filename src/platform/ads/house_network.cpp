@@ -122,7 +122,7 @@ HouseAdNetwork::HouseAdNetwork(std::function<HouseAdConfig()> config,
   r->kind = AdKind::Rewarded;
   entries_.push_back(r);
   rewarded_ = r;
-  thread_ = std::thread([this] { run(); });
+  if (kOwnThread) thread_ = std::thread([this] { run(); });
 }
 
 HouseAdNetwork::~HouseAdNetwork() {
@@ -131,7 +131,7 @@ HouseAdNetwork::~HouseAdNetwork() {
     stop_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void HouseAdNetwork::initialize(const std::string& app_id) {
@@ -301,6 +301,10 @@ void HouseAdNetwork::advance(double now) {
   std::unique_lock<std::mutex> lock(m_);
   now_ = now;
   const uint64_t tick = ++tick_;
+  if (!kOwnThread) {
+    settle(lock);
+    return;
+  }
   wake_.notify_one();
   settled_.wait(lock, [&] { return done_ >= tick; });
 }
@@ -311,24 +315,28 @@ void HouseAdNetwork::run() {
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || done_ < tick_; });
     if (stop_) return;
-    const uint64_t tick = tick_;
-    for (auto& w : entries_)
-      if (auto e = w.lock(); e && e->state == State::Loading && e->due <= now_ + 1e-9) {
-        e->state = e->fill ? State::Loaded : State::Idle;
-        queue(e, e->fill ? Event::Loaded : Event::Failed);
-      }
-    // Raised outside the lock: a handler may call back into the network.
-    while (!raises_.empty()) {
-      std::vector<Raise> out;
-      out.swap(raises_);
-      lock.unlock();
-      for (Raise& r : out) r.entry->event(r.event)->raise();
-      out.clear();  // an object whose last holder was this event goes here, on this thread
-      lock.lock();
-    }
-    done_ = tick;
+    settle(lock);
     settled_.notify_all();
   }
+}
+
+void HouseAdNetwork::settle(std::unique_lock<std::mutex>& lock) {
+  const uint64_t tick = tick_;
+  for (auto& w : entries_)
+    if (auto e = w.lock(); e && e->state == State::Loading && e->due <= now_ + 1e-9) {
+      e->state = e->fill ? State::Loaded : State::Idle;
+      queue(e, e->fill ? Event::Loaded : Event::Failed);
+    }
+  // Raised outside the lock: a handler may call back into the network.
+  while (!raises_.empty()) {
+    std::vector<Raise> out;
+    out.swap(raises_);
+    lock.unlock();
+    for (Raise& r : out) r.entry->event(r.event)->raise();
+    out.clear();  // an object whose last holder was this event goes here, on this thread
+    lock.lock();
+  }
+  done_ = tick;
 }
 
 }  // namespace qe

@@ -95,6 +95,7 @@ class HouseAdNetwork : public AdNetwork {
     Event event;
   };
   void run();
+  void settle(std::unique_lock<std::mutex>& lock);  // one tick's work, on whichever thread runs it
   void queue(const std::shared_ptr<Entry>& e, Event ev);
   void track(const std::shared_ptr<Entry>& e, const std::string& unit);
   void end_showing_locked();
@@ -118,6 +119,12 @@ class HouseAdNetwork : public AdNetwork {
   std::vector<Raise> raises_;
   std::shared_ptr<RewardedVideo> rewarded_;
   std::thread thread_;
+  // A page in the browser has one thread: there the tick's work runs inside advance(), in the same order.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static constexpr bool kOwnThread = false;
+#else
+  static constexpr bool kOwnThread = true;
+#endif
 };
 
 }  // namespace qe

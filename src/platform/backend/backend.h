@@ -7,8 +7,11 @@
 //   if (!backend->init(config)) return 1;              // the reason is on stderr
 //   world.set_os(backend->make_os());
 //   world.add_subsystem(std::make_unique<qe::Renderer>(backend->has_gl()));
-//   while (backend->poll(world.input())) { world.frame(dt); backend->present(); }
+//   backend->run_frames([&] { return backend->poll(world.input()) && (world.frame(dt), backend->present(),
+//   true); });
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,9 +51,23 @@ class Backend {
   // Seconds since init on a monotonic clock: only the app's frame timer reads it, never gameplay.
   virtual double wall_seconds() const = 0;
   virtual std::unique_ptr<Os> make_os() = 0;
+  // Calls `frame` until it returns false: a loop on the desktop; in the browser, once per animation frame of
+  // the page, and run_frames itself never returns (the page keeps running), so what `frame` uses must not
+  // live on the caller's stack.
+  virtual void run_frames(std::function<bool()> frame) {
+    while (frame()) {
+    }
+  }
+  // Where this platform keeps the preference store; empty for the desktop's default place.
+  virtual std::filesystem::path prefs_path() const { return {}; }
+  // What must follow every write to the store (the browser copies its file to the page's lasting storage).
+  virtual std::function<void()> after_pref_write() { return {}; }
+  // The scenario runner's state dump, for a page's test hook to read (the browser).
+  virtual void serve_state(std::function<std::string(const std::string& label)> /*dump*/) {}
 };
 
-// A window through SDL2 with an OpenGL 3.3 core (or OpenGL ES 3.0) context.
+// A window through SDL2 with an OpenGL 3.3 core (or OpenGL ES 3.0) context; in the browser, the page's canvas
+// with WebGL2 (backend/web).
 std::unique_ptr<Backend> make_sdl_backend();
 // No window and no audio device. With render_offscreen, a GL context renders into an offscreen surface (SDL's
 // offscreen video driver, or EGL directly) for screenshots; without it there is no GL at all and the renderer

@@ -5,6 +5,7 @@
 //
 // Links are handed over only when url::is_openable passes them (https:, market:, mailto:, escaped text);
 // any other is refused, logged and recorded among the refused links. Nothing here goes through a shell.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ class Os {
   std::vector<std::string> take_notes();
   // Where refusals and failures are written (the world's log); stderr until set.
   void set_log(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+  // The seed of the track being played (the world sets it at each scene load): a browser's share carries
+  // a link that replays it.
+  void set_track_seed(uint32_t seed) { track_seed_ = seed; }
+  uint32_t track_seed() const { return track_seed_; }
   // The store's web site, for systems that have no store app to open store-app links with.
   void set_store_web_host(std::string host) { store_web_host_ = std::move(host); }
 
@@ -58,6 +63,7 @@ class Os {
   std::vector<std::string> notes_;
   std::function<void(const std::string&)> log_;
   std::string store_web_host_;
+  uint32_t track_seed_ = 0;
 };
 
 }  // namespace qe

@@ -68,6 +68,9 @@ class ForwardingStore : public PrefStore {
 std::unique_ptr<PrefStore> open_sqlite_store(const std::filesystem::path& path,
                                              std::function<void(const std::string&)> log);
 
+// `store` with `after` run after each of its writes, and once now (empty `after`: the store as it is).
+std::unique_ptr<PrefStore> with_after_write(std::unique_ptr<PrefStore> store, std::function<void()> after);
+
 // $XDG_DATA_HOME/quillane/prefs.sqlite, else ~/.local/share/quillane/prefs.sqlite (HOME unset:
 // ./quillane-prefs.sqlite). An empty or relative XDG_DATA_HOME counts as unset.
 std::filesystem::path default_prefs_path();

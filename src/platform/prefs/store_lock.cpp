@@ -9,7 +9,7 @@
 
 namespace qe {
 
-StoreLock StoreLock::take(const std::filesystem::path& store) {
+StoreLock StoreLock::take([[maybe_unused]] const std::filesystem::path& store) {
   StoreLock lock;
 #ifndef __EMSCRIPTEN__
   const std::string file = store.string() + ".lock";

@@ -1,7 +1,22 @@
 #include "platform/render/texture_file.h"
 
+#ifdef QE_RENDER_STB_INLINE
+// No shared stb library on this target (the browser): private copies of the PNG reader and writer.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+#else
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>

@@ -332,6 +332,13 @@ void World::load_scene_now(int index) {
   switch_scene(index);
 }
 
+void World::reseed_track() {
+  // Seeds are small positive numbers, short enough for a link.
+  track_seed_ = fixed_track_seed_ ? *fixed_track_seed_ : uint32_t(1 + track_seeds_.next() % 999'999'999u);
+  track_random_.seed(track_seed_);
+  if (os_) os_->set_track_seed(track_seed_);
+}
+
 void World::switch_scene(int index) {
   const SceneEntry* entry = scenes_.entry(index);
   if (!entry) {
@@ -348,6 +355,7 @@ void World::switch_scene(int index) {
     if (!r->survive_) destroy(r);
   collect_destroyed();
 
+  reseed_track();
   SceneLoader loader(*this, /*relative=*/false, desc.file);
   std::vector<GameObject*> made;
   for (auto& od : desc.objects) made.push_back(loader.build(od, nullptr, false));

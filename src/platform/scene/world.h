@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +81,14 @@ class World {
   Input& input() { return input_; }
   Log& log() { return log_; }
   Random& random() { return random_; }
+  // The draws that lay the track (rows, patterns, walls, sliding hazards), apart from those that do not shape
+  // it (themes, colours): each scene load seeds it afresh, so one seed lays the same track whatever else was
+  // drawn. The seed is the fixed one when set (a shared link, --track-seed), else a new one from a generator
+  // of seeds of its own (so that drawing it changes no other draw).
+  Random& track_random() { return track_random_; }
+  uint32_t track_seed() const { return track_seed_; }
+  void set_fixed_track_seed(std::optional<uint32_t> seed) { fixed_track_seed_ = seed; }
+  void seed_track_seeds(uint64_t s) { track_seeds_.seed(s); }
   Assets& assets() { return assets_; }
   // The game's own settings file (ad ids, store links, ...), with the command line's overrides.
   Settings& settings() { return settings_; }
@@ -202,6 +211,7 @@ class World {
   void awake_tree(GameObject* o);
   void awake_component(Component* c);
   void switch_scene(int index);
+  void reseed_track();
   void collect_destroyed();
   void free_component(Component* c);
   GameObject* prototype_for(const ObjectDesc& d);
@@ -216,6 +226,9 @@ class World {
   Input input_;
   Log log_;
   Random random_;
+  Random track_random_, track_seeds_;
+  uint32_t track_seed_ = 0;
+  std::optional<uint32_t> fixed_track_seed_;
   Assets assets_;
   Settings settings_;
   std::unique_ptr<Os> os_;
@@ -264,6 +277,9 @@ inline PrefStore& prefs() {
 }
 inline Random& random() {
   return World::current().random();
+}
+inline Random& track_random() {
+  return World::current().track_random();
 }
 inline void log(std::string_view line) {
   World::current().log().write(line);

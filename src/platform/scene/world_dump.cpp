@@ -37,6 +37,7 @@ Json World::dump_state(const std::string& label) {
   s["holds"] = holds_;
   s["scene"] = active_index_;
   s["scene_name"] = active_name_;
+  s["track_seed"] = track_seed_;
   s["statics"] = registry_.dump_statics();
   Json objs = Json::array();
   for (const GameObject* r : roots_) dump_object(r, objs);

@@ -6,7 +6,18 @@
 //     co_await qe::wait_seconds(2);
 //     while (UI_Manager::GameStarting) { ...; co_await qe::wait_seconds(1); }
 //   }
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser's C++ library (emscripten's libc++ 14) has coroutines only under their draft name.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <functional>
 #include <utility>
 

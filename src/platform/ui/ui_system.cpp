@@ -214,11 +214,15 @@ void UiSystem::dump(Json& state) {
   relayout();
   Json texts = Json::array(), buttons = Json::array(), sliders = Json::array();
   for (const UiNode& n : layout_.nodes()) {
-    if (!visible_box(n)) continue;  // scrolled out of sight
+    const std::optional<Vec4> box = visible_box(n);
+    if (!box) continue;  // scrolled out of sight
     if (auto* t = n.object->get_component<Text>(); t && t->enabled() && !t->text.empty())
       texts.push_back({{"path", n.object->path()}, {"text", t->text}});
+    // Where it is on the screen (pixels, origin bottom left: x, y, width, height), for a driver that taps it.
     if (auto* b = n.object->get_component<Button>(); b && b->enabled())
-      buttons.push_back({{"path", n.object->path()}, {"interactable", b->interactable}});
+      buttons.push_back({{"path", n.object->path()},
+                         {"interactable", b->interactable},
+                         {"rect", {box->x, box->y, box->z, box->w}}});
     if (auto* sl = n.object->get_component<Slider>(); sl && sl->enabled())
       sliders.push_back({{"path", n.object->path()}, {"value", sl->value}});
   }

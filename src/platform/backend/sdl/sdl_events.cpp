@@ -34,6 +34,12 @@ Vec2 SdlEvents::finger_to_pixels(SDL_Window* window, float x, float y) const {
   return {x * float(d.x), (1.0f - y) * float(d.y)};
 }
 
+void SdlEvents::set_focus(Input& input, bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  input.focus_changed(focused);
+}
+
 bool SdlEvents::handle(const SDL_Event& e, SDL_Window* window, Input& input) {
   switch (e.type) {
     case SDL_QUIT:
@@ -79,22 +85,14 @@ bool SdlEvents::handle(const SDL_Event& e, SDL_Window* window, Input& input) {
     case SDL_WINDOWEVENT: {
       const bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
       const bool lost = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
-      if ((gained || lost) && gained != focused_) {
-        focused_ = gained;
-        input.focus_changed(gained);
-      }
+      if (gained || lost) set_focus(input, gained);
       break;
     }
     // A phone sends the app to the background without always moving window focus first.
     case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERFOREGROUND: {
-      const bool gained = e.type == SDL_APP_DIDENTERFOREGROUND;
-      if (gained != focused_) {
-        focused_ = gained;
-        input.focus_changed(gained);
-      }
+    case SDL_APP_DIDENTERFOREGROUND:
+      set_focus(input, e.type == SDL_APP_DIDENTERFOREGROUND);
       break;
-    }
     default:
       break;
   }

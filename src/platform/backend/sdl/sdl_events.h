@@ -15,6 +15,9 @@ class SdlEvents {
   static void set_hints();
   // Handles one event; false for a quit request.
   bool handle(const SDL_Event& e, SDL_Window* window, Input& input);
+  // The app gained or lost the focus (also told by the platform outside SDL's events, as the browser's tab
+  // visibility); a repeat of the current state is not passed on.
+  void set_focus(Input& input, bool focused);
 
  private:
   Vec2 mouse_to_pixels(SDL_Window* window, int x, int y) const;
