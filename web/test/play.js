@@ -76,6 +76,19 @@ async function buttonPoint(d, buttonPath) {
 
 const ball = (d) => d.objects.find((o) => o.path === "Ball");
 
+// The house network may put a full-screen ad up: closed as a player would, once its close button shows.
+async function closeAnyAd() {
+  for (let i = 0; i < 3; ++i) {
+    const d = await dump("ad?");
+    if (!d.ads || !d.ads.showing) return;
+    await until("the ad's close button", async () => (await dump("ad")).ui.buttons.some((b) => /\/Close$/.test(b.path) && b.interactable), 20000);
+    const close = (await dump("ad")).ui.buttons.find((b) => /\/Close$/.test(b.path) && b.interactable);
+    const p = await buttonPoint(await dump("ad"), close.path);
+    await page.touchscreen.tap(p.x, p.y);
+    await until("the ad to go", async () => !(await dump("ad gone")).ads.showing, 10000);
+  }
+}
+
 // A finger drag over a few animation frames, through the DevTools touch events.
 async function drag(from, dx, dy, steps = 12) {
   const cdp = await page.context().newCDPSession(page);
@@ -118,12 +131,12 @@ async function shot(name) {
 }
 
 // The track laid at the start of a visit: every copied template by where it lies along the road, and across
-// it to within half a unit (the small cubes drift sideways from their first frame on, and two dumps never
-// come at quite the same moment of the page).
+// it to within half a unit (two dumps never come at quite the same moment of the page); the small cubes
+// slide sideways from their first frame on, so they count by where they lie along the road only.
 function layout(d) {
   return d.objects
     .filter((o) => o.template && !o.path.startsWith("Ball"))
-    .map((o) => ({ key: `${o.template} z ${o.position[2].toFixed(1)}`, x: o.position[0] }))
+    .map((o) => ({ key: `${o.template} z ${o.position[2].toFixed(1)}`, x: /SmallCube/.test(o.template) ? 0 : o.position[0] }))
     .sort((a, b) => (a.key < b.key ? -1 : a.key > b.key ? 1 : a.x - b.x));
 }
 function sameTrack(a, b, why) {
@@ -178,6 +191,7 @@ async function main() {
   });
 
   await check("a tap on play starts the run and lets the sound out", async () => {
+    await closeAnyAd();
     const d = await dump("before play");
     const p = await buttonPoint(d, "Canvas/StartPanal/Play");
     await page.touchscreen.tap(p.x, p.y);
@@ -204,7 +218,10 @@ async function main() {
     await until("the sound to stop", async () => !(await quietly("window.quillane.audioStates()")).includes("running"), 5000);
     await hide(false);
     await until("the pause for the lost focus", async () => (await dump("shown")).holds.includes("pause"), 5000);
-    const p = await buttonPoint(await dump("paused"), "Canvas/PausePanel/Resume");
+    const paused = await dump("paused");
+    const resume = paused.ui.buttons.find((b) => b.path.startsWith("Canvas/PausePanel/") && /Resume$/.test(b.path));
+    assert.ok(resume, `no resume button: ${paused.ui.buttons.map((b) => b.path)}`);
+    const p = await buttonPoint(paused, resume.path);
     await page.touchscreen.tap(p.x, p.y);
     await until("the run to go on", async () => (await dump("resumed")).holds.length === 0, 10000);
   });
