@@ -161,7 +161,7 @@ async function main() {
   page.on("response", (r) => { if (r.status() >= 400) problems.push(`${r.status()} for ${r.url()}`); });
   page.on("console", (m) => { if (process.env.VERBOSE) console.log(`page: ${m.text()}`); });
 
-  let firstFrameMs = 0, played = null, soundBeforeTouch = [];
+  let firstFrameMs = 0, played = null, soundBeforeTouch = [], runFrameMs = 0;
 
   await check("the page loads and shows its first frame, the canvas at the phone's pixels", async () => {
     await open();
@@ -227,10 +227,12 @@ async function main() {
   });
 
   await check("the run plays on and looks like a game", async () => {
+    await page.evaluate(() => window.quillane.frameMs());  // the mean from here on
     played = await until("a stored score", async () => {
       const d = await dump("running");
       return d.prefs.score >= 2 ? d : null;
     }, 60000);
+    runFrameMs = await page.evaluate(() => window.quillane.frameMs());
     const s = await shot("run");
     assert.ok(s.spread > 12 && s.colours > 40, `the run looks blank (${JSON.stringify(s)})`);
   });
@@ -264,16 +266,11 @@ async function main() {
     assert.deepEqual(problems, []);
   });
 
-  const frameMs = await page.evaluate(async () => {
-    window.quillane.frameMs();
-    await new Promise((r) => setTimeout(r, 3000));
-    return window.quillane.frameMs();
-  });
   await browser.close();
   server.close();
   const passed = results.filter((r) => r.ok).length, failed = results.length - passed;
   console.log(`web-test: first frame ${(firstFrameMs / 1000).toFixed(2)} s after the page load; ` +
-              `the game's work ${frameMs.toFixed(2)} ms a frame; screenshots in ${shots}`);
+              `the game's work ${runFrameMs.toFixed(2)} ms a frame during a run; screenshots in ${shots}`);
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }
