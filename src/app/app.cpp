@@ -307,7 +307,8 @@ int App::run_headless() {
   } else {
     const double seconds = options_.seconds >= 0 ? options_.seconds : 10.0;
     const double end = w.clock().time() + seconds;
-    while (w.clock().time() + 1e-6 < end && w.data_error().empty() && w.clock().effective_time_scale() > 0)
+    while (w.clock().time() + qe::Clock::kTimeEpsilon < end && w.data_error().empty() &&
+           w.clock().effective_time_scale() > 0)
       frame(1.0f / 60.0f);
   }
   if (!w.data_error().empty()) return broken_scene();

@@ -9,8 +9,8 @@
 namespace qe {
 
 namespace {
-// Timed waits end in the first frame whose game time has reached the wake time, within a microsecond.
-constexpr double kTimeEps = 1e-6;
+// Timed waits end in the first frame whose game time has reached the wake time.
+constexpr double kTimeEps = Clock::kTimeEpsilon;
 }  // namespace
 
 Component* Scheduler::live(SlotId id) const {

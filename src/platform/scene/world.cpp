@@ -348,8 +348,11 @@ void World::switch_scene(int index) {
   const SceneDesc& desc = scenes_.scene(entry->file);
   check_new_templates();
   // A scene is checked whole the first time it loads, so that a bad one is refused before the current
-  // scene goes: the game never half-loads.
-  if (!checked_scenes_.count(desc.file)) check_scene(desc);
+  // scene goes: the game never half-loads. With no scene to lose (the first load of an app start) the real
+  // load is the check, and the scene is built once.
+  const bool something_to_lose = std::any_of(
+      roots_.begin(), roots_.end(), [](const GameObject* r) { return !r->survive_ && !r->destroyed_; });
+  if (!checked_scenes_.count(desc.file) && something_to_lose) check_scene(desc);
   // The previous scene's objects go, except the ones marked to survive.
   for (GameObject* r : std::vector<GameObject*>(roots_))
     if (!r->survive_) destroy(r);
@@ -362,6 +365,7 @@ void World::switch_scene(int index) {
   active_index_ = index;
   active_name_ = entry->name;
   loader.apply_fields();
+  checked_scenes_.insert(desc.file);
   for (auto& s : subsystems_) s->on_scene_switched();
   // Every creation step of the scene runs before any first-frame step.
   for (GameObject* o : made)

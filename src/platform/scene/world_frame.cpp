@@ -109,7 +109,7 @@ void World::run_frames(int n, float dt) {
 }
 
 void World::run_seconds(float seconds, float dt) {
-  constexpr double kTimeEps = 1e-6;
+  constexpr double kTimeEps = Clock::kTimeEpsilon;
   const double end = clock_.time() + seconds;
   int guard = 0;
   while (clock_.time() + kTimeEps < end && guard++ < 10'000'000) {

@@ -13,6 +13,9 @@ class Clock {
   // One frame never counts for more than this much game time, scaled or not (a stall does not teleport the
   // ball).
   static constexpr float kMaxFrame = 1.0f / 3.0f;
+  // Game times within this of each other count as the same moment (a wait of 2 s ends at 2 s, whatever the
+  // rounding of 120 steps of 1/60).
+  static constexpr double kTimeEpsilon = 1e-6;
   // The physics catches up every step a frame owes, however slow the frame: game time and physics time
   // advance together, so a ball at 110 units/s covers 110 units a second of game time at 10 frames a second
   // as at 60. A frame is at most kMaxFrame long, plus the part of a step carried over from the last one.
