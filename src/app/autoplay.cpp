@@ -165,7 +165,18 @@ void Autoplay::plan_and_steer() {
   bot::RouteStart start;
   start.x = p.x;
   start.flight = flight_;
-  const bot::Route route = router_.plan(course_, start, rules, flight_model());
+  bot::Route route = router_.plan(course_, start, rules, flight_model());
+  if (!route.through) {
+    // No way with room to spare: look again as finely as the fairness check does, with no room kept, so a
+    // way a thumb could take is one the bot takes too.
+    bot::RouteRules tight = rules;
+    tight.lane = rules.reach / std::max(1.0f, std::ceil(rules.reach / 0.125f));
+    tight.margin = 0.01f;
+    tight.room = 0;
+    tight.doubt = 0;
+    const bot::Route fine = router_.plan(course_, start, tight, flight_model());
+    if (fine.through || fine.frames_alive > route.frames_alive) route = fine;
+  }
   steer_toward(route.x);
 }
 

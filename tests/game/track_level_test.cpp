@@ -152,6 +152,7 @@ struct Group {
   std::string name;
   Vec3 at;                   // where the game spawns it (z = 0)
   std::optional<float> pad;  // z of its jump pad, when it comes with one
+  bool stored = false;       // a pattern the stored-copy pattern may copy
 };
 
 const std::vector<Group>& groups() {
@@ -167,16 +168,17 @@ const std::vector<Group>& groups() {
       if (c == 12) pad = -28.09f;
       g.push_back({n, Vec3(0), pad});
     }
+    // Every pattern is stored but B, GG and G.
     const std::vector<Group> patterns = {
-        {"Pattern_a", {0, 0, 0}, {}},          {"Pattern_b", {0, 2.910573f, 0}, {}},
-        {"Pattern_c", {0, 2.082f, 0}, -25.0f}, {"Pattern_d", {0, 0.8f, 0}, -25.0f},
-        {"Pattern_e", {-6.38f, 2.2f, 0}, {}},  {"Pattern_f", {-6.261937f, 6.70536f, 0}, {}},
-        {"Pattern_g", {0, 0, 0}, {}},          {"Pattern_bb", {0, 1.2f, 0}, {}},
-        {"Pattern_cc", {0, 0, 0}, {}},         {"Pattern_dd", {0, 1.72f, 0}, -21.71f},
-        {"Pattern_ee", {4.43f, 2.43f, 0}, {}}, {"Pattern_ff", {-4.43f, 2.43f, 0}, {}},
-        {"Pattern_gg", {0, 3, 0}, {}},         {"Pattern_hh", {0, 1.83f, 0}, {}},
-        {"Pattern_ii", {0, 0, 0}, {}},         {"Pattern_jj", {0, 0, 0}, {}},
-        {"Pattern_kk", {0, 0, 0}, {}},         {"Pattern_ll", {0, 1.22f, 0}, {}}};
+        {"Pattern_a", {0, 0, 0}, {}, true},          {"Pattern_b", {0, 2.910573f, 0}, {}, false},
+        {"Pattern_c", {0, 2.082f, 0}, -25.0f, true}, {"Pattern_d", {0, 0.8f, 0}, -25.0f, true},
+        {"Pattern_e", {-6.38f, 2.2f, 0}, {}, true},  {"Pattern_f", {-6.261937f, 6.70536f, 0}, {}, true},
+        {"Pattern_g", {0, 0, 0}, {}, false},         {"Pattern_bb", {0, 1.2f, 0}, {}, true},
+        {"Pattern_cc", {0, 0, 0}, {}, true},         {"Pattern_dd", {0, 1.72f, 0}, -21.71f, true},
+        {"Pattern_ee", {4.43f, 2.43f, 0}, {}, true}, {"Pattern_ff", {-4.43f, 2.43f, 0}, {}, true},
+        {"Pattern_gg", {0, 3, 0}, {}, false},        {"Pattern_hh", {0, 1.83f, 0}, {}, true},
+        {"Pattern_ii", {0, 0, 0}, {}, true},         {"Pattern_jj", {0, 0, 0}, {}, true},
+        {"Pattern_kk", {0, 0, 0}, {}, true},         {"Pattern_ll", {0, 1.22f, 0}, {}, true}};
     g.insert(g.end(), patterns.begin(), patterns.end());
     return g;
   }();
@@ -189,17 +191,15 @@ void PrintTo(const Group& g, std::ostream* os) {
 
 class EveryGroup : public ::testing::TestWithParam<Group> {};
 
-TEST_P(EveryGroup, LeavesAWayThroughOrMustBeJumpedAndCanBe) {
+TEST_P(EveryGroup, LeavesAWayThroughAndItsJumpClearsIt) {
   const Group& g = GetParam();
   const std::vector<Box> boxes = in_the_way(colliders(g.name, g.at));
   ASSERT_FALSE(boxes.empty()) << g.name << " has nothing deadly in the ball's way";
-  if (!g.pad) {
-    for (const auto& layout : slider_layouts(boxes))
-      ASSERT_TRUE(ground_path(layout)) << g.name << ": no way through";
-    return;
-  }
-  EXPECT_FALSE(ground_path(boxes)) << g.name
-                                   << " comes with a jump pad, so it should be too wide to steer round";
+  // Every group can be steered through, jump walls too (by their door): a pad may lie out of reach or under a
+  // ball still in the air from an earlier one.
+  for (const auto& layout : slider_layouts(boxes))
+    ASSERT_TRUE(ground_path(layout)) << g.name << ": no way through";
+  if (!g.pad) return;
   // From the pad's near edge (touched a little before or after), the arc clears every deadly part with room.
   const std::vector<Box> pad = colliders("Jumper", Vec3(0, 0, *g.pad));
   ASSERT_EQ(pad.size(), 1u);
@@ -211,6 +211,17 @@ TEST_P(EveryGroup, LeavesAWayThroughOrMustBeJumpedAndCanBe) {
           EXPECT_GT(jump_height(z - start, speed) - kBallRadius, b.hi.y + 0.2f)
               << g.name << " at " << speed << " u/s: the ball meets " << b.object << " at z " << z;
       }
+}
+
+// The pattern that copies the stored one puts the copy at x 0 and y 2.5, with no pad: every pattern that can
+// be stored still leaves a way through there.
+TEST(StoredPatterns, LeaveAWayThroughWhenCopiedAtTheCopysPlace) {
+  for (const Group& g : groups()) {
+    if (!g.stored) continue;
+    const std::vector<Box> boxes = in_the_way(colliders(g.name, Vec3(0, 2.5f, 0)));
+    for (const auto& layout : slider_layouts(boxes))
+      ASSERT_TRUE(ground_path(layout)) << g.name << " copied at (0, 2.5): no way through";
+  }
 }
 
 TEST_P(EveryGroup, GivesTheSweeperOneRootColliderAndStaysInsideItsBox) {
