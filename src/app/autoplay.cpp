@@ -236,7 +236,8 @@ void Autoplay::steer_toward(float target_x) {
   const float most = kThumb * kFrame;
   float dx = std::clamp((target_x - x) / (kPixelsToUnits * steering::factor()), -most, most);
   dx /= steering::reference_pixels(1.0f);
-  if (std::abs(dx) < 1.0f) return;
+  // The finger moves by whole pixels: to the nearest one to where the ball should go.
+  if (std::abs(dx) < 0.5f) return;
   if (finger_.x + dx < 0 || finger_.x + dx > width) {  // the thumb has reached the screen's edge: a new grip
     release_finger();
     return;

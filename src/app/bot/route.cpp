@@ -219,6 +219,21 @@ Route Router::plan(const Course& c, const RouteStart& start, const RouteRules& r
       }
     }
     step(c, k, road, ground_next_, last, now_[0]);
+    // A move across is swept at the next frame's first physics step from the line the ball leaves: a ball
+    // over a pad whose front that step reaches is thrown wherever it moves. Its value there is the throw's.
+    if (!last && kicked[size_t(k + 1)] > 0) {
+      const Row& thrown_next = next_[size_t(kicked[size_t(k + 1)])];
+      const Course::Frame& f = c[k + 1];
+      const float first = f.z0 + (f.z1 - f.z0) * (model.step / model.frame);
+      for (const Box& p : f.pads) {
+        const float below = kRestHeight - p.hi.y;
+        if (below >= kBallRadius || gap(f.z0, first, p.lo.z, p.lo.z) >= kBallRadius) continue;
+        const float touch = std::sqrt(kBallRadius * kBallRadius - std::max(0.0f, below) * below);
+        for (int l = 0; l < lanes_; ++l)
+          if (!now_[0].closed[size_t(l)] && lane_x(l) > p.lo.x - touch && lane_x(l) < p.hi.x + touch)
+            now_[0].value[size_t(l)] = base_[size_t(l)] + thrown_next.value[size_t(l)];
+      }
+    }
     // The row a rolling ball meets at k: where it touches a pad, it is thrown. A line at a pad's edge is no
     // place to be, but the ball may cross it: it stays open.
     if (c[k].pads.empty()) {  // no pad: the row as it is (the rolling ball's own row is not needed again)
