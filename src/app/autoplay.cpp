@@ -21,6 +21,13 @@ constexpr float kRamp = 0.2f, kTopSpeed = 110;
 constexpr const char* kPlayButton = "Canvas/StartPanal/Play";
 constexpr const char* kRestartButton = "Canvas/GameOver/Card/Restart";
 
+// How far one screen pixel of drag moves the ball; a whole number of them on a screen so dense that single
+// pixels would make the fine plan's lines needlessly many.
+float pixel_step() {
+  const float step = steering::reference_pixels(1.0f) * kPixelsToUnits * steering::factor();
+  return step * std::max(1.0f, std::ceil(0.04f / step));
+}
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -170,12 +177,23 @@ void Autoplay::plan_and_steer() {
     // No way with room to spare: look again as finely as the fairness check does, with no room kept, so a
     // way a thumb could take is one the bot takes too.
     bot::RouteRules tight = rules;
-    tight.lane = rules.reach / std::max(1.0f, std::ceil(rules.reach / 0.125f));
+    // Lines a whole screen pixel of drag apart, through the ball: each is a place the finger can put it.
+    tight.lane = pixel_step();
+    tight.through_ball = true;
     tight.margin = 0.01f;
     tight.room = 0;
     tight.doubt = 0;
     const bot::Route fine = router_.plan(course_, start, tight, flight_model());
     if (fine.through || fine.frames_alive > route.frames_alive) route = fine;
+    if (!fine.through && !sight_.slides.empty()) {
+      // Still none for every speed a small cube may draw: bet on the speed it draws on average rather than
+      // ride into a wall that surely ends the run.
+      hope_ = sight_;
+      for (bot::Slide& s : hope_.slides) s.slow = s.fast = 0.5f * (s.slow + s.fast);
+      bot::lay(hope_, p.z, speed, kRamp, kTopSpeed, kPlanFrames, kFrame, hope_course_);
+      const bot::Route bet = router_.plan(hope_course_, start, tight, flight_model());
+      if (bet.through) route = bet;
+    }
   }
   steer_toward(route.x);
 }

@@ -75,6 +75,8 @@ class Autoplay {
   Run current_;
   bot::Sight sight_;
   bot::Course course_;
+  bot::Sight hope_;  // the sight with every small cube at its average speed
+  bot::Course hope_course_;
   bot::Router router_;
   bot::Fairness fairness_;
   std::vector<Run> done_;

@@ -40,8 +40,8 @@ void Router::close(const Course::Frame& f, Span y, Row& row) const {
   auto mark = [&](const Box& b, float r, float d2, std::vector<uint8_t>& out) {
     if (d2 >= r * r) return;
     const float e = std::sqrt(r * r - d2);
-    const int a = std::max(0, int(std::ceil((b.lo.x - e + kEdge) / rules_.lane)));
-    const int z = std::min(lanes_ - 1, int(std::floor((b.hi.x + e + kEdge) / rules_.lane)));
+    const int a = std::max(0, int(std::ceil((b.lo.x - e - x0_) / rules_.lane)));
+    const int z = std::min(lanes_ - 1, int(std::floor((b.hi.x + e - x0_) / rules_.lane)));
     for (int l = a; l <= z; ++l) out[size_t(l)] = 1;
   };
   const float hard = kBallRadius + rules_.margin, soft = hard + rules_.room;
@@ -96,8 +96,8 @@ void Router::step(const Course& c, int k, Span y, const Row& next, bool last, Ro
       const float dz = gap(f.z0, f.z1, g.lo.z, g.hi.z), dy = gap(y.lo, y.hi, g.lo.y, g.hi.y);
       if (dz * dz + dy * dy >= r * r) continue;
       const float e = std::sqrt(r * r - dz * dz - dy * dy);
-      const int a = std::max(0, int(std::ceil((g.lo.x - e + kEdge) / rules_.lane)));
-      const int z = std::min(lanes_ - 1, int(std::floor((g.hi.x + e + kEdge) / rules_.lane)));
+      const int a = std::max(0, int(std::ceil((g.lo.x - e - x0_) / rules_.lane)));
+      const int z = std::min(lanes_ - 1, int(std::floor((g.hi.x + e - x0_) / rules_.lane)));
       for (int l = a; l <= z; ++l) v[size_t(l)] += kDiamond;
     }
   if (last) {
@@ -151,15 +151,22 @@ Route Router::plan(const Course& c, const RouteStart& start, const RouteRules& r
                    const FlightModel& model) {
   rules_ = rules;
   frames_ = c.size;
-  lanes_ = int(std::floor(2 * kEdge / rules.lane + 1e-4f)) + 1;
+  // Lines from the left edge, or through the ball itself when every line must be one a whole-pixel move
+  // reaches.
+  x0_ = -kEdge;
+  if (rules.through_ball) {
+    const float x = std::clamp(start.x, -kEdge, kEdge);
+    x0_ = x - std::floor((x + kEdge) / rules.lane + 1e-4f) * rules.lane;
+  }
+  lanes_ = int(std::floor((kEdge - x0_) / rules.lane + 1e-4f)) + 1;
   reach_ = std::max(1, int(std::floor(rules.reach / rules.lane + 1e-4f)));
   xs_.resize(size_t(lanes_));
   base_.resize(size_t(lanes_));
   for (int l = 0; l < lanes_; ++l) {
-    xs_[size_t(l)] = std::min(kEdge, -kEdge + float(l) * rules.lane);
+    xs_[size_t(l)] = std::min(kEdge, x0_ + float(l) * rules.lane);
     base_[size_t(l)] = -kCentreCost * std::abs(xs_[size_t(l)]);
   }
-  const int here = std::clamp(int(std::lround((start.x + kEdge) / rules.lane)), 0, lanes_ - 1);
+  const int here = std::clamp(int(std::lround((start.x - x0_) / rules.lane)), 0, lanes_ - 1);
   Route route;
   route.x = lane_x(here);
   if (frames_ < 2) return route;

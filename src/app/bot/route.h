@@ -17,12 +17,13 @@
 namespace quillane::bot {
 
 struct RouteRules {
-  float lane = 0.2f;     // width of a line, units
-  float reach = 2.2f;    // the furthest the ball moves across in one frame, units
-  float margin = 0.05f;  // room kept from deadly boxes, always
-  float room = 0.3f;     // further room kept where the way allows it
-  float doubt = 0.25f;   // lines this close to a pad's edge are avoided: the throw may or may not come
-  bool diamonds = true;  // value the diamonds on the way
+  float lane = 0.2f;          // width of a line, units
+  float reach = 2.2f;         // the furthest the ball moves across in one frame, units
+  float margin = 0.05f;       // room kept from deadly boxes, always
+  float room = 0.3f;          // further room kept where the way allows it
+  float doubt = 0.25f;        // lines this close to a pad's edge are avoided: the throw may or may not come
+  bool diamonds = true;       // value the diamonds on the way
+  bool through_ball = false;  // lay the lines through the ball's own x (lane = the steering's pixel step)
 };
 
 struct RouteStart {
@@ -57,6 +58,7 @@ class Router {
 
   RouteRules rules_;
   int lanes_ = 0, reach_ = 0, frames_ = 0;
+  float x0_ = 0;  // x of the first line
   std::vector<Span> thrown_, own_;
   std::vector<Mode> modes_;
   std::vector<Row> now_, next_;  // a row per mode (ground first), this frame and the next
