@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "game_fixture.h"
+#include "platform/ads/ad_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/luminance.h"
 #include "platform/ui/slider.h"
@@ -187,6 +188,35 @@ TEST_P(ScreenLayout, TheOtherScreens) {
     w().load_scene_now(scene);
     seconds(1.5);
     f += faults("scene " + std::to_string(scene), false);
+  }
+  EXPECT_EQ(f, "");
+}
+
+// With the ad network filling, a banner strip lies along the bottom of every screen: nothing a player reads
+// or taps may lie under it. The full-screen ads the app start brings are closed as they come.
+TEST_P(ScreenLayout, LeavesTheBannerItsStrip) {
+  settings = {"ads.fill_rate=1", "ads.load_latency=0.2", "ads.frequency_cap=100000"};
+  boot();
+  auto* ads = w().subsystem<qe::AdSystem>();
+  auto settle = [&](double s) {
+    for (int i = 0; i < int(s * 60); ++i) {
+      if (ads->network().showing()) ads->close_showing();
+      frames(1);
+    }
+  };
+  std::string f;
+  settle(3);
+  f += faults("home with the banner", true);
+  tap("Canvas/StartPanal/Play");
+  settle(3.5);
+  f += faults("run with the banner", true);
+  call("Ball", "Game_Stop", "Decection");
+  settle(1.5);
+  f += faults("game over with the banner", false);
+  for (int scene : {1, 2, 3, 5}) {
+    w().load_scene_now(scene);
+    settle(1.5);
+    f += faults("scene " + std::to_string(scene) + " with the banner", false);
   }
   EXPECT_EQ(f, "");
 }
