@@ -1,7 +1,8 @@
 // Soak and frame-time benchmark: the real game, headless, played by the autoplay bot for a stretch of game
-// time. Reports simulated frames per second of CPU time, the median, 99th percentile and slowest frame, the
-// frames of the spawn bursts (the first fill, road recyclings, the crash burst) against the median, the live
-// object count, and resident memory after the first minute and at the end.
+// time. Reports simulated frames per second of CPU time, the median, 99th percentile and slowest frame (with
+// what it spawned), the frames of each kind of spawn (the first fill, road recyclings, the crash burst, row
+// steps, patterns) against the median, the live object count, and resident memory after the first minute and
+// at the end.
 //
 //   quillane_soak [game-seconds (default 600)] [seed] [one-run]
 // With "one-run" the ball cannot crash (its crash component is switched off), so a single run lasts the whole
@@ -17,6 +18,8 @@
 #include "app/autoplay.h"
 #include "bench_stats.h"
 #include "run/game_stop.h"
+#include "spawn_kinds.h"
+#include "track/destroy_object.h"
 
 using bench::percentile;
 using bench::resident_mib;
@@ -40,39 +43,58 @@ int main(int argc, char** argv) {
 
   using clock = std::chrono::steady_clock;
   std::vector<double> frame_ms;
-  std::vector<double> burst_ms;  // frames in which many objects appeared
-  struct Burst {
+  // Frames that spawned something, by kind; the slowest frame of all and what it spawned.
+  constexpr int kKinds = int(bench::SpawnKind::Other) + 1;
+  std::vector<double> by_kind[kKinds];
+  struct Spawned {
     double ms;
-    long added;
+    size_t frame;
+    bench::FrameSpawns what;
   };
-  std::vector<Burst> bursts;
+  std::vector<Spawned> spawns;
+  Spawned slowest{0, 0, {}};
   // Sized and touched up front, so that the record itself does not show as the game's memory growth.
   frame_ms.assign(size_t(game_seconds * 60) + 16, 0.0);
   size_t frames = 0;
   double rss_minute = 0;
   size_t max_objects = 0;
   double cpu_total = 0;
-  size_t last_count = w.object_count();
-  while (bot.before_frame()) {
-    if (one_run && quillane::Game_Stop::Instance) quillane::Game_Stop::Instance->set_enabled(false);
-    const auto t0 = clock::now();
-    app.frame(1.0f / 60.0f);
+  // Every frame is timed, also the two a tap of the bot runs (the restart's scene load is one of them).
+  uint64_t made_before = 0;
+  qe::SlotId sweeper_before;
+  clock::time_point t0;
+  app.set_frame_observer([&](bool done) {
+    if (!done) {
+      made_before = w.objects_created();
+      sweeper_before = quillane::Destroy_Object::instance.id();
+      t0 = clock::now();
+      return;
+    }
     const double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
-    bot.after_frame();
     cpu_total += ms;
     if (frames < frame_ms.size()) frame_ms[frames] = ms;
     ++frames;
     const size_t count = w.object_count();
-    if (count > last_count + 100) {
-      burst_ms.push_back(ms);
-      bursts.push_back({ms, long(count) - long(last_count)});
+    if (w.objects_created() != made_before || ms > slowest.ms) {
+      const bench::FrameSpawns what =
+          bench::frame_spawns(w, made_before, !(quillane::Destroy_Object::instance.id() == sweeper_before));
+      if (what.kind() != bench::SpawnKind::None) {
+        by_kind[int(what.kind())].push_back(ms);
+        spawns.push_back({ms, frames - 1, what});
+      }
+      if (ms > slowest.ms) slowest = {ms, frames - 1, what};
     }
-    last_count = count;
     max_objects = std::max(max_objects, count);
     if (rss_minute == 0 && w.clock().time() >= 60) rss_minute = resident_mib();
     if (std::getenv("SOAK_TRACE") && w.clock().frame_count() % 18000 == 0)
       std::printf("  at %.0f s: %.2f MiB, %zu objects\n", w.clock().time(), resident_mib(), count);
+  });
+  while (bot.before_frame()) {
+    if (one_run && quillane::Game_Stop::Instance) quillane::Game_Stop::Instance->set_enabled(false);
+    app.frame(1.0f / 60.0f);
+    bot.after_frame();
   }
+  app.set_frame_observer(nullptr);
   const double rss_end = resident_mib();
   frame_ms.resize(std::min(frames, frame_ms.size()));
   const double median = percentile(frame_ms, 0.5);
@@ -82,12 +104,27 @@ int main(int argc, char** argv) {
               double(frame_ms.size()) / (cpu_total / 1000.0), cpu_total / double(frame_ms.size()));
   std::printf("frame median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n", median,
               percentile(frame_ms, 0.99), percentile(frame_ms, 1.0));
-  std::printf("spawn-burst frames: %zu, slowest %.3f ms (%.2f x the median), median burst %.3f ms\n",
-              burst_ms.size(), percentile(burst_ms, 1.0),
-              median > 0 ? percentile(burst_ms, 1.0) / median : 0.0, percentile(burst_ms, 0.5));
-  std::sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.ms > b.ms; });
-  for (size_t i = 0; i < bursts.size() && i < 6; ++i)
-    std::printf("  burst: %.3f ms, %+ld objects\n", bursts[i].ms, bursts[i].added);
+  auto ratio = [median](double ms) { return median > 0 ? ms / median : 0.0; };
+  std::printf("slowest frame %.3f ms (%.2f x the median), frame %zu: %s\n", slowest.ms, ratio(slowest.ms),
+              slowest.frame, slowest.what.describe().c_str());
+  const long above_all =
+      std::count_if(frame_ms.begin(), frame_ms.end(), [&](double ms) { return ms > 2 * median; });
+  const long above_spawning =
+      std::count_if(spawns.begin(), spawns.end(), [&](const Spawned& s) { return s.ms > 2 * median; });
+  std::printf("frames above 2 x the median: %ld, %ld of them spawning\n", above_all, above_spawning);
+  std::printf("spawn frames by kind (target: none above 2 x the median)\n");
+  std::printf("  %-16s %6s %9s %9s %8s %10s\n", "", "frames", "median", "slowest", "x median", "above 2x");
+  for (int k = 1; k < kKinds; ++k) {
+    const std::vector<double>& v = by_kind[k];
+    if (v.empty()) continue;
+    const long above = std::count_if(v.begin(), v.end(), [&](double ms) { return ms > 2 * median; });
+    std::printf("  %-16s %6zu %9.3f %9.3f %8.2f %10ld\n", bench::spawn_kind_name(bench::SpawnKind(k)),
+                v.size(), percentile(v, 0.5), percentile(v, 1.0), ratio(percentile(v, 1.0)), above);
+  }
+  std::sort(spawns.begin(), spawns.end(), [](const Spawned& a, const Spawned& b) { return a.ms > b.ms; });
+  for (size_t i = 0; i < spawns.size() && i < 6; ++i)
+    std::printf("  slow spawn: %.3f ms (%.2f x), frame %zu: %s\n", spawns[i].ms, ratio(spawns[i].ms),
+                spawns[i].frame, spawns[i].what.describe().c_str());
   std::printf("live objects now %zu, at most %zu\n", w.object_count(), max_objects);
   std::printf("resident memory after the first minute %.2f MiB, at the end %.2f MiB (%+.2f MiB)\n",
               rss_minute, rss_end, rss_end - rss_minute);

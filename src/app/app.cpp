@@ -191,8 +191,10 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
 }
 
 void App::frame(float dt) {
+  if (frame_observer_) frame_observer_(false);
   world_->frame(dt);
   if (backend_ && backend_->has_gl() && options_.headless) backend_->present();
+  if (frame_observer_) frame_observer_(true);
 }
 
 bool App::screenshot(const std::filesystem::path& png, std::string& error) {

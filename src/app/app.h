@@ -52,6 +52,9 @@ class App {
   const AppOptions& options() const { return options_; }
   // One frame of `dt` seconds, rendered when there is a renderer.
   void frame(float dt);
+  // Told just before (false) and just after (true) each frame, the frames a tap runs too: benchmarks time
+  // every frame of a run with it.
+  void set_frame_observer(std::function<void(bool done)> fn) { frame_observer_ = std::move(fn); }
   bool screenshot(const std::filesystem::path& png, std::string& error);
   // Taps an on-screen button through the real input path.
   bool tap(const std::string& path, std::string& error);
@@ -64,6 +67,7 @@ class App {
   bool wants_rendering() const;
   std::function<void(qe::World&)> before_first_scene_;
   std::function<GeneratedAssets()> make_assets_;
+  std::function<void(bool)> frame_observer_;
   std::vector<std::pair<int, std::string>> scene_files_;
 
   AppOptions options_;

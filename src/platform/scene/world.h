@@ -126,6 +126,8 @@ class World {
   GameObject* find(std::string_view path) const;  // "Root/child/grandchild"
   const std::vector<GameObject*>& roots() const { return roots_; }
   size_t object_count() const { return live_objects_; }
+  // Objects made in the scene since the world began (benchmarks tell a frame's spawns by it).
+  uint64_t objects_created() const { return next_order_ - 1; }
 
   // ---- live components (see component_lists.h) ----
   // Every live component of type T or derived from it: type by type, each in creation order. No allocation.
