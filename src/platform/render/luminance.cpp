@@ -60,12 +60,26 @@ float mean_luminance(const Texture* texture, const Color& tint) {
 
 Color mean_color(const Texture* texture) {
   if (!texture || texture->rgba().empty()) return Color(1);
+  // Every road piece asks at its first frame for the mean of the same two theme images (a sum over a
+  // quarter of a million pixels): each image is summed once per change of its pixels.
+  struct Known {
+    uint64_t id = 0, version = 0;
+    Color color;
+  };
+  constexpr size_t kKept = 16;
+  thread_local std::array<Known, kKept> known;
+  thread_local size_t next = 0;
+  for (const Known& k : known)
+    if (k.id == texture->id() && k.version == texture->version()) return k.color;
   double sum[3] = {0, 0, 0};
   const auto& px = texture->rgba();
   for (size_t i = 0; i + 3 < px.size(); i += 4)
     for (size_t c = 0; c < 3; ++c) sum[c] += px[i + c];
   const double n = double(px.size() / 4) * 255.0;
-  return Color(float(sum[0] / n), float(sum[1] / n), float(sum[2] / n), 1);
+  const Color mean(float(sum[0] / n), float(sum[1] / n), float(sum[2] / n), 1);
+  known[next] = {texture->id(), texture->version(), mean};
+  next = (next + 1) % kKept;
+  return mean;
 }
 
 float scale_to_luminance(const Texture* texture, const Color& tint, float luminance) {
