@@ -91,6 +91,7 @@ struct qe::PhysicsWorld::Impl {
   void insert_collider(detail::ColliderProxy& p);
   void insert_arriving();
   void withdraw_collider(detail::ColliderProxy& p);
+  void flush_leaving();
   void place_collider(detail::ColliderProxy& p);
   void follow_bodies();
   void rebuild_body(detail::BodyProxy& b);
@@ -134,5 +135,6 @@ struct qe::PhysicsWorld::Impl {
   std::vector<detail::ContactPair> sweep_hits;  // found by teleport sweeps since the last step
   std::vector<detail::ContactPair> candidates;
   std::vector<detail::ColliderProxy*> arriving;  // to be inserted at the end of the collider scan
+  std::vector<detail::ColliderProxy*> leaving;   // to be taken out of Bullet before it is used again
   std::vector<detail::ContactEvent> events;
 };

@@ -24,6 +24,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+  flush_leaving();
   for (BodyProxy* b : bodies) {
     if (b->in_world) world.removeRigidBody(b->body);
     ProxyAccess::of(*b->rb) = nullptr;
@@ -132,13 +133,19 @@ size_t PhysicsWorld::collider_count() const {
   return impl_->colliders.size();
 }
 size_t PhysicsWorld::objects_in_bullet() const {
+  impl_->flush_leaving();
   return size_t(impl_->world.getNumCollisionObjects());
 }
 size_t PhysicsWorld::touching_pairs() const {
   return impl_->touching.size();
 }
 
+void PhysicsWorld::after_frame() {
+  impl_->flush_leaving();
+}
+
 void PhysicsWorld::dump(Json& state) {
+  impl_->flush_leaving();
   Json p;
   p["colliders"] = impl_->colliders.size();
   p["bodies"] = impl_->bodies.size();

@@ -65,6 +65,8 @@ class PhysicsWorld : public Subsystem, private ComponentWatcher {
                            float upward_modifier);
 
   void step_physics(float dt) override;
+  // The colliders destroyed this frame leave Bullet together (see flush_leaving).
+  void after_frame() override;
   void dump(Json& state) override;
 
   // Counts for the state dump and tests.

@@ -31,6 +31,7 @@ struct Proxy {
   bool in_world = false;  // taking part (for a solid part of a body: part of its shape)
   bool left = false;      // left the world since the contact list last forgot it
   bool dead = false;      // the component is gone; freed once the contact list forgot it
+  bool leaving = false;   // its Bullet object waits to be taken out of the broadphase (flush_leaving)
 };
 
 struct ColliderProxy : Proxy {

@@ -75,6 +75,7 @@ bool still(const ColliderWatch& w) {
 }  // namespace
 
 void PhysicsWorld::Impl::sync_in() {
+  flush_leaving();
   if (matrix_dirty) reinsert_all();
   // Most colliders lie still: a quick look at each, prefetched a few ahead (they are scattered in memory).
   const size_t n = colliders.size();
@@ -105,6 +106,7 @@ void PhysicsWorld::Impl::sync_in() {
 // Colliders made together usually lie in a row (a stretch of road): inserted in that order, the broadphase
 // tree degenerates into a list and each insertion walks all of it. A fixed shuffle keeps the tree shallow.
 void PhysicsWorld::Impl::insert_arriving() {
+  flush_leaving();  // the ones the scan took out, before any goes back in
   uint32_t x = 0x9e3779b9u;
   for (size_t i = arriving.size(); i > 1; --i) {
     x ^= x << 13;
@@ -212,7 +214,10 @@ void PhysicsWorld::Impl::insert_collider(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::withdraw_collider(ColliderProxy& p) {
-  if (p.own && p.own->getBroadphaseHandle()) world.removeCollisionObject(p.own);
+  if (p.own && p.own->getBroadphaseHandle() && !p.leaving) {
+    p.leaving = true;
+    leaving.push_back(&p);
+  }
   // Released now, freed by trim() once every body that used it was rebuilt.
   shapes.release(p.shape);
   p.shape = nullptr;
@@ -228,6 +233,31 @@ void PhysicsWorld::Impl::withdraw_collider(ColliderProxy& p) {
   p.in_world = false;
   mark_left(p);
   refresh_watch(p);
+}
+
+// Colliders leave Bullet together, before the next step or query: a scene that goes takes a thousand out
+// at once, and Bullet looks through every pair in the cache for each one it removes. Their pairs go first,
+// in one look through the cache, so that each removal finds only the pairs of the colliders that stay.
+void PhysicsWorld::Impl::flush_leaving() {
+  if (leaving.empty()) return;
+  constexpr size_t kBatch = 16;
+  btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+  if (leaving.size() >= kBatch) {
+    std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> doomed;
+    auto goes = [](const btBroadphaseProxy* h) {
+      return proxy_of(static_cast<const btCollisionObject*>(h->m_clientObject))->leaving;
+    };
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+      if (goes(pairs[i].m_pProxy0) || goes(pairs[i].m_pProxy1))
+        doomed.emplace_back(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
+    for (auto& [a, b] : doomed) cache->removeOverlappingPair(a, b, &dispatcher);
+  }
+  for (ColliderProxy* p : leaving) {
+    world.removeCollisionObject(p->own);
+    p->leaving = false;
+  }
+  leaving.clear();
 }
 
 // Moves a Bullet object of a collider and refreshes its bounds in the broadphase only when they changed: a

@@ -293,12 +293,19 @@ void World::collect_destroyed() {
     auto& v = c->object_->components_;
     std::erase_if(v, [c](auto& p) { return p.get() == c; });
   }
-  // Free whole objects: unlink the top of each destroyed hierarchy, then release slots children first.
+  // Free whole objects: unlink the top of each destroyed hierarchy, then release slots children first. The
+  // roots go in one pass (a scene that goes takes a thousand of them).
+  bool roots_go = false;
   for (GameObject* o : doomed) {
     if (o->parent_ && o->parent_->destroyed_) continue;
-    auto& list = o->parent_ ? o->parent_->children_ : roots_;
+    if (!o->parent_) {
+      roots_go = true;
+      continue;
+    }
+    auto& list = o->parent_->children_;
     list.erase(std::remove(list.begin(), list.end(), o), list.end());
   }
+  if (roots_go) std::erase_if(roots_, [](const GameObject* r) { return r->destroyed_; });
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     GameObject* x = *it;
     for (auto& c : x->components_) free_component(c.get());
