@@ -106,6 +106,17 @@ struct qe::PhysicsWorld::Impl {
   void forget_left();
 
   detail::ColliderProxy* collider_of(const btCollisionObject* o, int child) const;
+  // What a component is to the physics, told by its type once (not by a cast at every creation step: a
+  // stretch of walls brings hundreds of components, and find_body looks at every component up the tree).
+  enum class Kind : uint8_t { Unknown, Body, Collider, Other };
+  Kind kind_of(const Component& c) const;
+  Rigidbody* body_of(Component& c) const {
+    return kind_of(c) == Kind::Body ? static_cast<Rigidbody*>(&c) : nullptr;
+  }
+  Collider* collider_part(Component& c) const {
+    return kind_of(c) == Kind::Collider ? static_cast<Collider*>(&c) : nullptr;
+  }
+  mutable std::vector<Kind> kinds;  // by the type's registration index
   int group_of(int layer) const { return int(1u << layer); }
   int mask_of(int layer) const { return int(matrix[layer]); }
 

@@ -88,7 +88,7 @@ void PhysicsWorld::Impl::add(Rigidbody& r) {
     GameObject* o = stack.back();
     stack.pop_back();
     for (auto& comp : o->components())
-      if (auto* c = dynamic_cast<Collider*>(comp.get()))
+      if (auto* c = collider_part(*comp))
         if (ColliderProxy* p = ProxyAccess::of(*c)) {
           p->reattach = true;
           watches[p->index].version = 0;
@@ -112,10 +112,21 @@ void PhysicsWorld::Impl::remove(Rigidbody& r) {
   graveyard.push_back(b);
 }
 
+PhysicsWorld::Impl::Kind PhysicsWorld::Impl::kind_of(const Component& c) const {
+  const uint32_t t = c.type().index;
+  if (kinds.size() <= t) kinds.resize(t + 1, Kind::Unknown);
+  Kind& k = kinds[t];
+  if (k == Kind::Unknown)
+    k = dynamic_cast<const Rigidbody*>(&c)  ? Kind::Body
+        : dynamic_cast<const Collider*>(&c) ? Kind::Collider
+                                            : Kind::Other;
+  return k;
+}
+
 BodyProxy* PhysicsWorld::Impl::find_body(GameObject* o) const {
   for (; o; o = o->parent())
     for (auto& comp : o->components())
-      if (auto* r = dynamic_cast<Rigidbody*>(comp.get()))
+      if (auto* r = body_of(*comp))
         if (!r->destroyed())
           if (BodyProxy* b = ProxyAccess::of(*r)) return b;
   return nullptr;

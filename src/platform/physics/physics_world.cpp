@@ -78,16 +78,16 @@ void PhysicsWorld::attached(World& w) {
 }
 
 void PhysicsWorld::component_awake(Component& c) {
-  if (auto* r = dynamic_cast<Rigidbody*>(&c))
+  if (auto* r = impl_->body_of(c))
     impl_->add(*r);
-  else if (auto* k = dynamic_cast<Collider*>(&c))
+  else if (auto* k = impl_->collider_part(c))
     impl_->add(*k);
 }
 
 void PhysicsWorld::component_destroyed(Component& c) {
-  if (auto* r = dynamic_cast<Rigidbody*>(&c))
+  if (auto* r = impl_->body_of(c))
     impl_->remove(*r);
-  else if (auto* k = dynamic_cast<Collider*>(&c))
+  else if (auto* k = impl_->collider_part(c))
     impl_->remove(*k);
 }
 
