@@ -57,6 +57,8 @@ World::~World() {
   // Destroy everything while the world still answers handles.
   for (GameObject* r : std::vector<GameObject*>(roots_)) destroy(r);
   for (auto& [d, p] : prototypes_) destroy(p);
+  for (auto& [d, r] : ready_)
+    for (GameObject* c : r.copies) destroy(c);
   collect_destroyed();
   scheduler_.clear();
   subsystems_.clear();
@@ -156,28 +158,30 @@ GameObject* World::prototype_for(const ObjectDesc& d) {
   return p;
 }
 
-GameObject* World::clone_tree(GameObject* src, GameObject* parent,
+GameObject* World::clone_tree(GameObject* src, GameObject* parent, bool staged,
                               std::vector<std::pair<GameObject*, GameObject*>>& map) {
-  GameObject* o = make_object(src->name_, parent, false);
+  GameObject* o = make_object(src->name_, parent, staged);
   o->tag_ = src->tag_;
   o->active_ = src->active_;
   o->template_name_ = src->template_name_;
   o->transform_.copy_local(src->transform_);
   map.emplace_back(src, o);
+  o->components_.reserve(src->components_.size());
   for (auto& sc : src->components_) {
     std::unique_ptr<Component> c = sc->type_->clone(*sc);
     c->awoken_ = c->started_ = c->destroyed_ = false;
     attach_component(*o, std::move(c), *sc->type_);
   }
+  o->children_.reserve(src->children_.size());
   for (GameObject* ch : src->children_)
-    if (!ch->destroyed_) clone_tree(ch, o, map);
+    if (!ch->destroyed_) clone_tree(ch, o, staged, map);
   return o;
 }
 
-GameObject* World::spawn_copy(GameObject* original, const Vec3& position) {
+GameObject* World::copy_tree(GameObject* original, bool staged) {
   assert(original);
   std::vector<std::pair<GameObject*, GameObject*>> map;
-  GameObject* root = clone_tree(original, nullptr, map);
+  GameObject* root = clone_tree(original, nullptr, staged, map);
   RemapFn remap = [&map](GameObject* from) -> GameObject* {
     for (auto& [a, b] : map)
       if (a == from) return b;
@@ -187,16 +191,75 @@ GameObject* World::spawn_copy(GameObject* original, const Vec3& position) {
     for (auto& c : to->components_)
       for (auto& f : c->type_->fields)
         if (f.reference) f.remap(*c, remap);
-  root->transform_.set_local_position(position);
-  root->transform_.set_local_rotation(Quat(1, 0, 0, 0));
-  awake_tree(root);
   return root;
 }
 
+void World::place_and_awake(GameObject* root, const Vec3& position) {
+  root->transform_.set_local_position(position);
+  root->transform_.set_local_rotation(Quat(1, 0, 0, 0));
+  awake_tree(root);
+}
+
+GameObject* World::spawn_copy(GameObject* original, const Vec3& position) {
+  GameObject* root = copy_tree(original, false);
+  place_and_awake(root, position);
+  return root;
+}
+
+// A ready copy joins the scene: numbered in the order a fresh copy's objects are made (each object before
+// its children), counted, and a root.
+void World::adopt(GameObject* o) {
+  o->order_ = next_order_++;
+  ++live_objects_;
+  for (GameObject* ch : o->children_) adopt(ch);
+}
+
 GameObject* World::spawn(const ObjectDesc& d, const Vec3& position, GameObject* parent) {
-  GameObject* o = spawn_copy(prototype_for(d), position);
+  GameObject* prototype = prototype_for(d);
+  ReadyCopies& r = ready_[&d];
+  if (r.taken++ == 0) taken_this_frame_.push_back(&r);
+  GameObject* o = nullptr;
+  if (!r.copies.empty()) {
+    o = r.copies.back();
+    r.copies.pop_back();
+    adopt(o);
+    roots_.push_back(o);
+    place_and_awake(o, position);
+  } else {
+    o = spawn_copy(prototype, position);
+  }
   if (parent) o->set_parent(parent, false);
   return o;
+}
+
+// At the end of a frame: each template asked for more in one frame than it had ready keeps that many from
+// now on, and a few copies are made, at most kObjectsPerFrame objects a frame, so that no frame pays for
+// many.
+void World::prepare_ready() {
+  for (ReadyCopies* r : taken_this_frame_) {
+    r->wanted = std::max(r->wanted, r->taken);
+    r->taken = 0;
+  }
+  taken_this_frame_.clear();
+  constexpr size_t kObjectsPerFrame = 12;
+  size_t budget = kObjectsPerFrame;
+  for (auto& [desc, r] : ready_) {
+    while (r.copies.size() < r.wanted && budget > 0) {
+      GameObject* copy = copy_tree(prototype_for(*desc), true);
+      if (r.objects == 0) {
+        std::vector<GameObject*> stack{copy};
+        while (!stack.empty()) {
+          GameObject* x = stack.back();
+          stack.pop_back();
+          ++r.objects;
+          for (GameObject* ch : x->children_) stack.push_back(ch);
+        }
+      }
+      r.copies.push_back(copy);
+      budget -= std::min(budget, r.objects);
+    }
+    if (budget == 0) return;
+  }
 }
 
 GameObject* World::spawn(const Template& t, const Vec3& position) {

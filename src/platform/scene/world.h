@@ -217,8 +217,13 @@ class World {
   void collect_destroyed();
   void free_component(Component* c);
   GameObject* prototype_for(const ObjectDesc& d);
-  GameObject* clone_tree(GameObject* src, GameObject* parent,
+  GameObject* clone_tree(GameObject* src, GameObject* parent, bool staged,
                          std::vector<std::pair<GameObject*, GameObject*>>& map);
+  // A copy with its references remapped; `staged` keeps it out of the scene (see ReadyCopies).
+  GameObject* copy_tree(GameObject* original, bool staged);
+  void place_and_awake(GameObject* root, const Vec3& position);
+  void adopt(GameObject* o);
+  void prepare_ready();
   void run_first_frames();
   void check_new_templates();
   void check_scene(const SceneDesc& desc);
@@ -255,6 +260,19 @@ class World {
 
   SceneLibrary scenes_;
   std::map<const ObjectDesc*, GameObject*> prototypes_;
+  // Copies of templates made ahead, in quiet frames, so that a spawn of many (a stretch of walls, the first
+  // fill of a reloaded scene) only brings them into the scene. A ready copy is built as a spawn would build
+  // it, but stays outside the scene (no root, no creation order, never started, not counted) until a spawn
+  // takes it: it is then numbered, placed and woken as a fresh copy would be, so nothing the game sees
+  // changes. Each template keeps as many ready as it was ever asked for in one frame.
+  struct ReadyCopies {
+    std::vector<GameObject*> copies;
+    size_t wanted = 0;   // the most spawned in one frame
+    size_t taken = 0;    // spawned this frame
+    size_t objects = 0;  // objects in one copy (the budget counts objects)
+  };
+  std::map<const ObjectDesc*, ReadyCopies> ready_;
+  std::vector<ReadyCopies*> taken_this_frame_;
   int active_index_ = -1;
   std::string active_name_;
   int pending_index_ = -1;
