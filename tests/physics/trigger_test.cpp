@@ -167,6 +167,34 @@ TEST_F(PhysicsTest, ShownAgainInsideATriggerEntersAgain) {
                                               "enter Mover Zone"}));
 }
 
+// Many colliders destroyed in one frame (a scene that goes) leave Bullet together: none gives an exit, the
+// ones that stay keep their pairs, and a body resting on one of them wakes and falls.
+TEST_F(PhysicsTest, ManyDestroyedAtOnceLeaveWithNoExitAndTheRestKeepTheirPairs) {
+  GameObject* zone = box("Zone", {0, 0, 0}, {40, 4, 4}, true);
+  std::vector<GameObject*> doomed;
+  for (int i = 0; i < 40; ++i)
+    doomed.push_back(box("Block" + std::to_string(i), {float(i) - 19.5f, 0, 0}, {0.5f, 0.5f, 0.5f}));
+  GameObject* stays = box("Stays", {0, 0, 1}, {0.5f, 0.5f, 0.5f});
+  GameObject* floor = box("Floor", {0, -5, 0}, {4, 1, 4});
+  GameObject* ball = sphere("Ball", {0, -4, 0}, 0.5f);
+  body(ball, 1, true);
+  steps(60);
+  EXPECT_EQ(count("enter Zone Stays"), 1u);
+  const size_t in_bullet = phys->objects_in_bullet();
+  events.clear();
+  for (GameObject* o : doomed) world->destroy(o);
+  world->destroy(floor);
+  world->frame(1.0f / 60);
+  EXPECT_EQ(phys->objects_in_bullet(), in_bullet - 41);
+  steps(60);
+  for (auto& e : events) EXPECT_EQ(e.find("exit"), std::string::npos) << e;
+  EXPECT_LT(ball->transform().position().y, -4.5f) << "the ball fell once its floor went";
+  stays->transform().set_position({0, 0, 30});
+  steps(2);
+  EXPECT_EQ(count("exit Zone Stays"), 1u) << "the collider that stayed keeps its pair";
+  (void)zone;
+}
+
 // The track's sweeper: a long static trigger moved every frame behind the ball sees the road pieces leave it.
 // Static colliders made inside it enter it; the ball and burst layers, taken out of its matrix row, are
 // invisible to it.

@@ -285,6 +285,56 @@ TEST_F(WorldTest, SpawnCopiesATemplateAtAPositionWithNoRotation) {
   EXPECT_NE(copy, o);
 }
 
+// A template spawned many at once keeps ready copies, made in the frames after: the next spawns take them,
+// and nothing the game sees tells them from fresh copies.
+TEST_F(WorldTest, SpawnsFromReadyCopiesLookLikeFreshCopies) {
+  w->load_scene_now(0);
+  w->frame(1.0f / 60.0f);
+  const qe::Template t{w->find_template("Block")};
+  struct Made {
+    std::vector<std::string> events;
+    std::vector<uint64_t> orders;  // each copy's root and child, as numbers from the first one
+    size_t count_after = 0;
+  };
+  auto spawn_three = [&] {
+    g_events.clear();
+    Made m;
+    const uint64_t first = w->objects_created() + 1;
+    const size_t before = w->object_count();
+    std::vector<qe::GameObject*> copies;
+    for (int i = 0; i < 3; ++i) copies.push_back(w->spawn(t, qe::Vec3(float(i), 0, 40)));
+    for (qe::GameObject* o : copies) {
+      m.orders.push_back(o->creation_order() - first);
+      m.orders.push_back(o->find("Top")->creation_order() - first);
+      EXPECT_EQ(o->get_component<Recorder>()->partner.get(), o->find("Top"));
+      EXPECT_FLOAT_EQ(o->find("Top")->transform().position().y, 1.0f);
+    }
+    EXPECT_EQ(w->roots().back(), copies.back());
+    m.count_after = w->object_count() - before;
+    w->frame(1.0f / 60.0f);
+    m.events = g_events;
+    for (qe::GameObject* o : copies) w->destroy(o);
+    w->frame(1.0f / 60.0f);
+    return m;
+  };
+  const size_t scene_objects = w->object_count();
+  const Made fresh = spawn_three();
+  const size_t roots = w->roots().size();
+  w->run_frames(3);  // the ready copies are made
+  EXPECT_EQ(w->ready_copies(), 3u);
+  EXPECT_EQ(w->object_count(), scene_objects) << "ready copies are not in the scene";
+  EXPECT_EQ(w->roots().size(), roots);
+  EXPECT_EQ(w->dump_state("x")["objects"].size(), scene_objects);
+  const Made ready = spawn_three();
+  EXPECT_EQ(w->ready_copies(), 3u) << "taken, and made again";
+  EXPECT_EQ(ready.orders, fresh.orders);
+  EXPECT_EQ(ready.orders, (std::vector<uint64_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(ready.count_after, fresh.count_after);
+  // The frame after the spawns: the same creation and first-frame steps, in the same order.
+  EXPECT_EQ(ready.events, fresh.events);
+  EXPECT_EQ(w->objects_created(), fresh.orders.size() * 2 + scene_objects);
+}
+
 TEST_F(WorldTest, DumpIsJsonWithObjectsStaticsAndLog) {
   w->load_scene_now(0);
   w->frame(1.0f / 60.0f);

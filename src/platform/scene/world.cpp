@@ -262,6 +262,12 @@ void World::prepare_ready() {
   }
 }
 
+size_t World::ready_copies() const {
+  size_t n = 0;
+  for (auto& [desc, r] : ready_) n += r.copies.size();
+  return n;
+}
+
 GameObject* World::spawn(const Template& t, const Vec3& position) {
   assert(t.valid() && "spawn of an unset template");
   return spawn(*t.desc, position);

@@ -126,6 +126,8 @@ class World {
   GameObject* find(std::string_view path) const;  // "Root/child/grandchild"
   const std::vector<GameObject*>& roots() const { return roots_; }
   size_t object_count() const { return live_objects_; }
+  // Copies of templates made ahead of their spawns and not yet taken (see ReadyCopies).
+  size_t ready_copies() const;
   // Objects made in the scene since the world began (benchmarks tell a frame's spawns by it).
   uint64_t objects_created() const { return next_order_ - 1; }
 
