@@ -45,16 +45,17 @@ int main(int argc, char** argv) {
   std::vector<double> frame_ms;
   // Frames that spawned something, by kind; the slowest frame of all and what it spawned.
   constexpr int kKinds = int(bench::SpawnKind::Other) + 1;
-  std::vector<double> by_kind[kKinds];
+  std::vector<double> by_kind[kKinds], by_kind_cpu[kKinds];
   struct Spawned {
-    double ms;
+    double ms, cpu;
     size_t frame;
     bench::FrameSpawns what;
   };
   std::vector<Spawned> spawns;
-  Spawned slowest{0, 0, {}};
+  Spawned slowest{0, 0, 0, {}};
   // Sized and touched up front, so that the record itself does not show as the game's memory growth.
   frame_ms.assign(size_t(game_seconds * 60) + 16, 0.0);
+  std::vector<double> frame_cpu(frame_ms.size(), 0.0);
   size_t frames = 0;
   double rss_minute = 0;
   size_t max_objects = 0;
@@ -63,16 +64,22 @@ int main(int argc, char** argv) {
   uint64_t made_before = 0;
   qe::SlotId sweeper_before;
   clock::time_point t0;
+  double cpu0 = 0;
   app.set_frame_observer([&](bool done) {
     if (!done) {
       made_before = w.objects_created();
       sweeper_before = quillane::Destroy_Object::instance.id();
       t0 = clock::now();
+      cpu0 = bench::thread_cpu_ms();
       return;
     }
     const double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+    const double cpu = bench::thread_cpu_ms() - cpu0;
     cpu_total += ms;
-    if (frames < frame_ms.size()) frame_ms[frames] = ms;
+    if (frames < frame_ms.size()) {
+      frame_ms[frames] = ms;
+      frame_cpu[frames] = cpu;
+    }
     ++frames;
     const size_t count = w.object_count();
     if (w.objects_created() != made_before || ms > slowest.ms) {
@@ -80,9 +87,10 @@ int main(int argc, char** argv) {
           bench::frame_spawns(w, made_before, !(quillane::Destroy_Object::instance.id() == sweeper_before));
       if (what.kind() != bench::SpawnKind::None) {
         by_kind[int(what.kind())].push_back(ms);
-        spawns.push_back({ms, frames - 1, what});
+        by_kind_cpu[int(what.kind())].push_back(cpu);
+        spawns.push_back({ms, cpu, frames - 1, what});
       }
-      if (ms > slowest.ms) slowest = {ms, frames - 1, what};
+      if (ms > slowest.ms) slowest = {ms, cpu, frames - 1, what};
     }
     max_objects = std::max(max_objects, count);
     if (rss_minute == 0 && w.clock().time() >= 60) rss_minute = resident_mib();
@@ -97,14 +105,21 @@ int main(int argc, char** argv) {
   app.set_frame_observer(nullptr);
   const double rss_end = resident_mib();
   frame_ms.resize(std::min(frames, frame_ms.size()));
+  frame_cpu.resize(frame_ms.size());
   const double median = percentile(frame_ms, 0.5);
+  const double median_cpu = percentile(frame_cpu, 0.5);
   std::printf("game time %.0f s, %zu frames, %zu runs\n", w.clock().time(), frame_ms.size(),
               bot.runs().size());
   std::printf("simulated frames per second of CPU time: %.0f (%.3f ms a frame on average)\n",
               double(frame_ms.size()) / (cpu_total / 1000.0), cpu_total / double(frame_ms.size()));
   std::printf("frame median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n", median,
               percentile(frame_ms, 0.99), percentile(frame_ms, 1.0));
+  std::printf(
+      "main thread's CPU time (what other programs took of the core left out): median %.3f ms, 99th "
+      "percentile %.3f ms, slowest %.3f ms\n",
+      median_cpu, percentile(frame_cpu, 0.99), percentile(frame_cpu, 1.0));
   auto ratio = [median](double ms) { return median > 0 ? ms / median : 0.0; };
+  auto ratio_cpu = [median_cpu](double ms) { return median_cpu > 0 ? ms / median_cpu : 0.0; };
   std::printf("slowest frame %.3f ms (%.2f x the median), frame %zu: %s\n", slowest.ms, ratio(slowest.ms),
               slowest.frame, slowest.what.describe().c_str());
   const long above_all =
@@ -113,18 +128,24 @@ int main(int argc, char** argv) {
       std::count_if(spawns.begin(), spawns.end(), [&](const Spawned& s) { return s.ms > 2 * median; });
   std::printf("frames above 2 x the median: %ld, %ld of them spawning\n", above_all, above_spawning);
   std::printf("spawn frames by kind (target: none above 2 x the median)\n");
-  std::printf("  %-16s %6s %9s %9s %8s %10s\n", "", "frames", "median", "slowest", "x median", "above 2x");
+  std::printf("  %-16s %6s | %-37s | %s\n", "", "", "frame, ms", "CPU time, ms");
+  std::printf("  %-16s %6s | %9s %9s %8s %8s | %8s %8s %8s\n", "", "frames", "median", "slowest", "x median",
+              "above 2x", "median", "slowest", "x median");
   for (int k = 1; k < kKinds; ++k) {
     const std::vector<double>& v = by_kind[k];
+    const std::vector<double>& c = by_kind_cpu[k];
     if (v.empty()) continue;
     const long above = std::count_if(v.begin(), v.end(), [&](double ms) { return ms > 2 * median; });
-    std::printf("  %-16s %6zu %9.3f %9.3f %8.2f %10ld\n", bench::spawn_kind_name(bench::SpawnKind(k)),
-                v.size(), percentile(v, 0.5), percentile(v, 1.0), ratio(percentile(v, 1.0)), above);
+    std::printf("  %-16s %6zu | %9.3f %9.3f %8.2f %8ld | %8.3f %8.3f %8.2f\n",
+                bench::spawn_kind_name(bench::SpawnKind(k)), v.size(), percentile(v, 0.5), percentile(v, 1.0),
+                ratio(percentile(v, 1.0)), above, percentile(c, 0.5), percentile(c, 1.0),
+                ratio_cpu(percentile(c, 1.0)));
   }
   std::sort(spawns.begin(), spawns.end(), [](const Spawned& a, const Spawned& b) { return a.ms > b.ms; });
   for (size_t i = 0; i < spawns.size() && i < 6; ++i)
-    std::printf("  slow spawn: %.3f ms (%.2f x), frame %zu: %s\n", spawns[i].ms, ratio(spawns[i].ms),
-                spawns[i].frame, spawns[i].what.describe().c_str());
+    std::printf("  slow spawn: %.3f ms (%.2f x; CPU time %.3f ms, %.2f x), frame %zu: %s\n", spawns[i].ms,
+                ratio(spawns[i].ms), spawns[i].cpu, ratio_cpu(spawns[i].cpu), spawns[i].frame,
+                spawns[i].what.describe().c_str());
   std::printf("live objects now %zu, at most %zu\n", w.object_count(), max_objects);
   std::printf("resident memory after the first minute %.2f MiB, at the end %.2f MiB (%+.2f MiB)\n",
               rss_minute, rss_end, rss_end - rss_minute);
