@@ -126,6 +126,44 @@ TEST(FramePlan, InstancesCarryColourAndTexturePlacement) {
   EXPECT_EQ(plan.instances[0].model, r->transform().world_matrix());
 }
 
+// A screen with an opaque background over the whole view (a full-screen ad, a menu) hides the world and the
+// UI drawn before it; anything short of that (see-through, textured, clipped, smaller, turned) hides nothing.
+TEST(FramePlan, AnOpaqueFullScreenQuadHidesTheWorldAndTheUiBeneathIt) {
+  struct Case {
+    const char* what;
+    UiQuad cover;
+    bool hides;
+  };
+  Texture white(1, 1, {255, 255, 255, 255});
+  const UiQuad full = ui_quad({0, 0}, {540, 960}, Color(0.2f, 0.1f, 0.3f, 1));
+  UiQuad see_through = full, textured = full, clipped = full, turned = full;
+  see_through.color.a = 0.9f;
+  textured.texture = &white;
+  clipped.clip = Vec4(0, 0, 540, 480);
+  turned.p1 += Vec2(0, 5);
+  std::vector<Case> cases = {{"opaque, full screen", full, true},
+                             {"larger than the screen", ui_quad({-10, -10}, {560, 980}, Color(1)), true},
+                             {"see-through", see_through, false},
+                             {"textured", textured, false},
+                             {"clipped", clipped, false},
+                             {"short of the top", ui_quad({0, 0}, {540, 959}, Color(1)), false},
+                             {"turned", turned, false}};
+  for (const Case& c : cases) {
+    test::RenderWorld rw;
+    rw.camera();
+    rw.mesh_object("cube", Vec3(0, 0, 10));
+    UiDrawList ui;
+    ui.quads.push_back(ui_quad({10, 10}, {50, 50}, Color(1)));  // beneath
+    ui.quads.push_back(c.cover);
+    ui.quads.push_back(ui_quad({20, 20}, {50, 50}, Color(1, 0, 0, 1), &white));  // on top
+    FramePlan plan;
+    plan.build(540, 960, 0, ui);
+    EXPECT_EQ(plan.instances.empty(), c.hides) << c.what;
+    EXPECT_EQ(plan.scene.has_camera, !c.hides) << c.what;
+    EXPECT_EQ(plan.ui_vertices.size() / 4, c.hides ? 2u : 3u) << c.what;
+  }
+}
+
 TEST(FramePlan, UiQuadsBatchWhileTextureAndClipStayTheSame) {
   test::RenderWorld rw;
   Texture atlas(1, 1, {255, 255, 255, 255});

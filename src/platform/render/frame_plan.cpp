@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -31,6 +32,26 @@ void extract_frustum(const Mat4& m, Vec4 out[6]) {
   for (int i = 0; i < 6; ++i) out[i] /= glm::length(Vec3(out[i]));
 }
 
+// A plain, opaque, unclipped quad that covers the whole w x h view: nothing drawn before it can be seen.
+bool covers_view(const UiQuad& q, int w, int h) {
+  if (q.texture || q.alpha_only || q.color.a < 1 || q.clip.z > 0) return false;
+  const float x0 = std::min({q.p0.x, q.p1.x, q.p2.x, q.p3.x}),
+              x1 = std::max({q.p0.x, q.p1.x, q.p2.x, q.p3.x});
+  const float y0 = std::min({q.p0.y, q.p1.y, q.p2.y, q.p3.y}),
+              y1 = std::max({q.p0.y, q.p1.y, q.p2.y, q.p3.y});
+  // Square to the screen: each corner on two of the rectangle's sides.
+  for (const Vec2& p : {q.p0, q.p1, q.p2, q.p3})
+    if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+  return x0 <= 0 && y0 <= 0 && x1 >= float(w) && y1 >= float(h) && x0 < x1 && y0 < y1;
+}
+
+// The last UI quad that covers the whole view; SIZE_MAX for none.
+size_t last_covering_quad(const UiDrawList& ui, int w, int h) {
+  for (size_t i = ui.quads.size(); i-- > 0;)
+    if (covers_view(ui.quads[i], w, h)) return i;
+  return SIZE_MAX;
+}
+
 bool sphere_visible(const Vec4 planes[6], const Vec3& c, float r) {
   for (int i = 0; i < 6; ++i)
     if (glm::dot(Vec3(planes[i]), c) + planes[i].w < -r) return false;
@@ -51,7 +72,12 @@ void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
   ui_batches.clear();
   scene = SceneParams{};
 
-  if (const Camera* cam = Camera::main()) {
+  // A screen that covers the view with an opaque background (a full-screen ad, a menu) hides the world and
+  // whatever UI lies beneath it: none of that is drawn.
+  const size_t cover = last_covering_quad(ui, w, h);
+  const bool world_hidden = cover != SIZE_MAX;
+  const Camera* cam = world_hidden ? nullptr : Camera::main();
+  if (cam) {
     const float aspect = h > 0 ? float(w) / float(h) : 1.0f;
     scene.has_camera = true;
     const Mat4 proj = cam->projection_matrix(aspect);
@@ -79,10 +105,10 @@ void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
     collect_meshes();
     build_trails(now);
   } else {
-    // Nothing 3D without a camera; trails still age out.
+    // Nothing 3D without a camera (or with the world hidden); trails still age out.
     for (TrailRenderer* t : World::current().components<TrailRenderer>()) t->expire(now);
   }
-  build_ui(ui);
+  build_ui(ui, world_hidden ? cover : 0);
 }
 
 void FramePlan::collect_meshes() {
@@ -234,8 +260,9 @@ void FramePlan::build_particles() {
   }
 }
 
-void FramePlan::build_ui(const UiDrawList& ui) {
-  for (const UiQuad& q : ui.quads) {
+void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
+  for (size_t i = first; i < ui.quads.size(); ++i) {
+    const UiQuad& q = ui.quads[i];
     if (q.color.a <= 0) continue;
     const auto index = uint32_t(ui_vertices.size() / 4);
     ui_vertices.insert(

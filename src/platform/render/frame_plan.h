@@ -88,7 +88,7 @@ class FramePlan {
   void emit_batches(std::vector<Item>& items, std::vector<MeshBatch>& out);
   void build_trails(double now);
   void build_particles();
-  void build_ui(const UiDrawList& ui);
+  void build_ui(const UiDrawList& ui, size_t first);
 
   Vec4 frustum_[6];
   Vec3 camera_forward_{0, 0, 1};
