@@ -60,7 +60,7 @@ bool upload_mip_chain(const Texture& t) {
 }
 }  // namespace
 
-GlDevice::GlDevice() {
+GlDevice::GlDevice() : one_mip_level_only_(gl::software_rasteriser()) {
   gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_fbo_);
   using namespace shader_src;
   mesh_[1][1] =
@@ -267,7 +267,7 @@ const GlDevice::GpuTexture* GlDevice::gpu_copy(const Texture* t) {
   return &g;
 }
 
-void GlDevice::upload(const Texture& t, GpuTexture& g) {
+void GlDevice::upload(const Texture& t, GpuTexture& g) const {
   // On a unit of its own, so that an upload between two draws leaves the texture the draws bound in place.
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, g.name);
@@ -282,7 +282,11 @@ void GlDevice::upload(const Texture& t, GpuTexture& g) {
   GLint min = t.linear ? GL_LINEAR : GL_NEAREST;
   if (t.mipmaps) {
     if (!mipmaps_here) gl::GenerateMipmap(GL_TEXTURE_2D);
-    min = t.linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    // Blending two levels doubles the texel reads of every pixel; where the CPU shades the pixels, the nearer
+    // level alone looks the same on the game's soft-edged surfaces and costs half.
+    min = !t.linear             ? GL_NEAREST_MIPMAP_NEAREST
+          : one_mip_level_only_ ? GL_LINEAR_MIPMAP_NEAREST
+                                : GL_LINEAR_MIPMAP_LINEAR;
   }
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   gl::ActiveTexture(GL_TEXTURE0);

@@ -61,7 +61,7 @@ class GlDevice {
   GLuint plain_or_texture(const Texture* t);
   // The texture's GPU copy, uploaded or refreshed as needed; null for no texture or one with no pixels.
   const GpuTexture* gpu_copy(const Texture* t);
-  static void upload(const Texture& t, GpuTexture& g);
+  void upload(const Texture& t, GpuTexture& g) const;
   void set_scene_uniforms(const Program& p, const SceneParams& s);
   void draw_meshes(const std::vector<MeshBatch>& batches, const SceneParams& s);
   void draw_trails(const FramePlan& plan);
@@ -72,6 +72,8 @@ class GlDevice {
   void delete_released();
 
   bool ok_ = false;
+  // Mipmapped textures sample the nearer level only, not a blend of two (software rasterisers).
+  bool one_mip_level_only_ = false;
   GLint target_fbo_ = 0;
   int last_width_ = 0, last_height_ = 0;
   // Meshes: [lit][textured]. UI: plain colour, texture x colour, glyph coverage x colour.
