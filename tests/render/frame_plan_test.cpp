@@ -160,7 +160,11 @@ TEST(FramePlan, AnOpaqueFullScreenQuadHidesTheWorldAndTheUiBeneathIt) {
     plan.build(540, 960, 0, ui);
     EXPECT_EQ(plan.instances.empty(), c.hides) << c.what;
     EXPECT_EQ(plan.scene.has_camera, !c.hides) << c.what;
-    EXPECT_EQ(plan.ui_vertices.size() / 4, c.hides ? 2u : 3u) << c.what;
+    // The cover itself becomes the clear colour.
+    EXPECT_EQ(plan.ui_vertices.size() / 4, c.hides ? 1u : 3u) << c.what;
+    if (c.hides) {
+      EXPECT_EQ(plan.scene.clear_color, Color(c.cover.color.r, c.cover.color.g, c.cover.color.b, 1));
+    }
   }
 }
 

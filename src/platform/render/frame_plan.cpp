@@ -108,7 +108,12 @@ void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
     // Nothing 3D without a camera (or with the world hidden); trails still age out.
     for (TrailRenderer* t : World::current().components<TrailRenderer>()) t->expire(now);
   }
-  build_ui(ui, world_hidden ? cover : 0);
+  if (world_hidden) {
+    // The covering quad is the frame's clear colour: clearing costs far less than shading a screen of pixels.
+    const Color& c = ui.quads[cover].color;
+    scene.clear_color = Color(c.r, c.g, c.b, 1);
+  }
+  build_ui(ui, world_hidden ? cover + 1 : 0);
 }
 
 void FramePlan::collect_meshes() {
