@@ -132,16 +132,17 @@ void FramePlan::collect_meshes() {
     // Across on screen: the bounding sphere's diameter at its depth (anything reaching the camera is large).
     const float across =
         depth > 0.01f ? 2 * r->mesh->bounding_radius() * scale * pixels_per_unit_ / depth : 1e9f;
-    Item it{&sh, mat.main_texture.get(), &r->mesh->for_size(across), depth, uint32_t(scratch_.size())};
+    const Mesh& drawn = r->mesh->for_size(across);
+    Item it{&sh, mat.main_texture.get(), &drawn, depth, uint32_t(scratch_.size()), !sh.lit, drawn.id()};
     scratch_.push_back({m, mat.color * r->tint, Vec4(mat.texture_scale, mat.texture_offset)});
     (sh.transparent ? transparent_items_ : opaque_items_).push_back(it);
   }
   // Opaque: by program, then texture, then mesh, so each run is one instanced draw with the fewest state
   // changes.
   std::sort(opaque_items_.begin(), opaque_items_.end(), [](const Item& a, const Item& b) {
-    if (a.shader->lit != b.shader->lit) return a.shader->lit;
+    if (a.unlit != b.unlit) return b.unlit;
     if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
-    if (a.mesh != b.mesh) return a.mesh->id() < b.mesh->id();
+    if (a.mesh_id != b.mesh_id) return a.mesh_id < b.mesh_id;
     return a.depth < b.depth;
   });
   // Transparent: far to near; neighbours that share a look still merge into one draw.

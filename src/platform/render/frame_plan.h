@@ -83,6 +83,9 @@ class FramePlan {
     const Mesh* mesh;
     float depth;
     uint32_t scratch;  // index into scratch_
+    // The sort's keys, kept here so that sorting a thousand items reads no other memory.
+    bool unlit;
+    uint64_t mesh_id;
   };
   void collect_meshes();
   void emit_batches(std::vector<Item>& items, std::vector<MeshBatch>& out);
