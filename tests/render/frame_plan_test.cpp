@@ -126,31 +126,33 @@ TEST(FramePlan, InstancesCarryColourAndTexturePlacement) {
   EXPECT_EQ(plan.instances[0].model, r->transform().world_matrix());
 }
 
-// A screen with an opaque background over the whole view (a full-screen ad, a menu) hides the world and the
-// UI drawn before it; anything short of that (see-through, textured, clipped, smaller, turned) hides nothing.
-TEST(FramePlan, AnOpaqueFullScreenQuadHidesTheWorldAndTheUiBeneathIt) {
+// A quad over the whole view: opaque (a full-screen ad, a menu), it hides the world and the UI drawn before
+// it and becomes the clear colour; see-through (a flash, a dimmed background), it is folded into a tint of
+// what lies beneath; anything short of that (textured, clipped, smaller, turned) is drawn as it is.
+TEST(FramePlan, AQuadOverTheWholeViewHidesOrTintsWhatLiesBeneath) {
+  enum Outcome { kHides, kTints, kDrawn };
   struct Case {
     const char* what;
     UiQuad cover;
-    bool hides;
+    Outcome outcome;
   };
   Texture white(1, 1, {255, 255, 255, 255});
   const UiQuad full = ui_quad({0, 0}, {540, 960}, Color(0.2f, 0.1f, 0.3f, 1));
   UiQuad see_through = full, textured = full, clipped = full, turned = full;
-  see_through.color.a = 0.9f;
+  see_through.color.a = 0.25f;
   textured.texture = &white;
   clipped.clip = Vec4(0, 0, 540, 480);
   turned.p1 += Vec2(0, 5);
-  std::vector<Case> cases = {{"opaque, full screen", full, true},
-                             {"larger than the screen", ui_quad({-10, -10}, {560, 980}, Color(1)), true},
-                             {"see-through", see_through, false},
-                             {"textured", textured, false},
-                             {"clipped", clipped, false},
-                             {"short of the top", ui_quad({0, 0}, {540, 959}, Color(1)), false},
-                             {"turned", turned, false}};
+  std::vector<Case> cases = {{"opaque, full screen", full, kHides},
+                             {"larger than the screen", ui_quad({-10, -10}, {560, 980}, Color(1)), kHides},
+                             {"see-through", see_through, kTints},
+                             {"textured", textured, kDrawn},
+                             {"clipped", clipped, kDrawn},
+                             {"short of the top", ui_quad({0, 0}, {540, 959}, Color(1)), kDrawn},
+                             {"turned", turned, kDrawn}};
   for (const Case& c : cases) {
     test::RenderWorld rw;
-    rw.camera();
+    rw.camera(Vec3(0), Color(1, 0.5f, 0, 1));
     rw.mesh_object("cube", Vec3(0, 0, 10));
     UiDrawList ui;
     ui.quads.push_back(ui_quad({10, 10}, {50, 50}, Color(1)));  // beneath
@@ -158,12 +160,22 @@ TEST(FramePlan, AnOpaqueFullScreenQuadHidesTheWorldAndTheUiBeneathIt) {
     ui.quads.push_back(ui_quad({20, 20}, {50, 50}, Color(1, 0, 0, 1), &white));  // on top
     FramePlan plan;
     plan.build(540, 960, 0, ui);
-    EXPECT_EQ(plan.instances.empty(), c.hides) << c.what;
-    EXPECT_EQ(plan.scene.has_camera, !c.hides) << c.what;
-    // The cover itself becomes the clear colour.
-    EXPECT_EQ(plan.ui_vertices.size() / 4, c.hides ? 1u : 3u) << c.what;
-    if (c.hides) {
-      EXPECT_EQ(plan.scene.clear_color, Color(c.cover.color.r, c.cover.color.g, c.cover.color.b, 1));
+    EXPECT_EQ(plan.instances.empty(), c.outcome == kHides) << c.what;
+    EXPECT_EQ(plan.ui_vertices.size() / 4, c.outcome == kDrawn   ? 3u
+                                           : c.outcome == kTints ? 2u
+                                                                 : 1u)
+        << c.what;
+    EXPECT_EQ(plan.ui_batches.back().tint, kNoTint) << c.what << ": the quad on top is drawn as it is";
+    const Tint tint = c.outcome == kTints ? Tint(0.05f, 0.025f, 0.075f, 0.75f) : kNoTint;
+    auto near = [](Vec4 a, Vec4 b) { return glm::length(a - b) < 1e-5f; };
+    EXPECT_TRUE(near(plan.scene.tint, tint)) << c.what;
+    if (c.outcome == kTints) {
+      EXPECT_TRUE(near(plan.ui_batches.front().tint, tint)) << c.what << ": the quad beneath is tinted";
+      EXPECT_TRUE(near(plan.scene.clear_color, Color(0.8f, 0.4f, 0.075f, 1))) << c.what;
+    }
+    if (c.outcome == kHides) {
+      const Color& cc = c.cover.color;
+      EXPECT_EQ(plan.scene.clear_color, Color(cc.r, cc.g, cc.b, 1)) << c.what;
     }
   }
 }

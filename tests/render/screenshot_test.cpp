@@ -141,6 +141,44 @@ TEST_F(Screenshot, UiIsDrawnOnTopWithItsOriginBottomLeft) {
   EXPECT_TRUE(rw->renderer->ui_draw_list().quads.empty());
 }
 
+// See-through quads over the whole view are folded into the colours beneath them: the picture is the one
+// blending them over the frame would give, for the clear colour, the world, and the UI drawn before them.
+TEST_F(Screenshot, FullScreenSeeThroughQuadsLookAsIfBlendedOverTheFrame) {
+  rw->camera(Vec3(0), Color(1.0f, 0.5f, 0.0f, 1));
+  rw->mesh_object("cube", Vec3(0, 0, 3), Color(0.2f, 0.6f, 1.0f, 1), "Unlit");
+  rw->mesh_object("cube", Vec3(0, 0, 2), Color(1, 1, 1, 0.5f), "UnlitTransparent")
+      ->transform()
+      .set_local_scale(Vec3(0.2f));
+  auto quad = [](Vec2 at, Vec2 size, Color c) {
+    UiQuad q;
+    q.p0 = at;
+    q.p1 = at + Vec2(size.x, 0);
+    q.p2 = at + size;
+    q.p3 = at + Vec2(0, size.y);
+    q.color = c;
+    return q;
+  };
+  const UiQuad beneath = quad({5, 5}, {20, 20}, Color(1, 0, 0, 1));
+  const UiQuad dim = quad({0, 0}, {kW, kH}, Color(0, 0, 0.5f, 0.5f));
+  const UiQuad flash = quad({0, 0}, {kW, kH}, Color(1, 1, 1, 0.25f));
+  const UiQuad between = quad({5, 40}, {20, 20}, Color(0, 1, 0, 1));
+  const UiQuad above = quad({5, 80}, {20, 20}, Color(0, 0, 1, 1));
+  rw->renderer->ui_draw_list().quads = {beneath, dim, between, flash, above};
+  const auto px = frame();
+  // Over the frame: x -> x * 0.5 + (0, 0, 0.25), then x -> x * 0.75 + 0.25.
+  auto both = [](glm::vec3 c) {
+    const glm::vec3 v = (c * 0.5f + glm::vec3(0, 0, 0.25f)) * 0.75f + glm::vec3(0.25f);
+    return glm::ivec3(glm::round(v * 255.0f));
+  };
+  expect_near(at(px, 2, 2), both({1, 0.5f, 0}), "the clear colour under both");
+  expect_near(at(px, kW / 2 - 12, kH / 2), both({0.2f, 0.6f, 1}), "the cube under both");
+  expect_near(at(px, kW / 2, kH / 2), both({0.6f, 0.8f, 1}), "the see-through cube over it, under both");
+  expect_near(at(px, 15, kH - 15), both({1, 0, 0}), "the UI quad beneath both");
+  expect_near(at(px, 15, kH - 50), glm::ivec3(glm::round((glm::vec3(0, 1, 0) * 0.75f + 0.25f) * 255.0f)),
+              "the UI quad between them, under the flash only");
+  expect_near(at(px, 15, kH - 90), {0, 0, 255}, "the UI quad above both");
+}
+
 TEST_F(Screenshot, ChangedTexturePixelsAreUploadedAgain) {
   rw->camera(Vec3(0), Color(0, 0, 0, 1));
   auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});

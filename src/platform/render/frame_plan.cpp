@@ -32,9 +32,9 @@ void extract_frustum(const Mat4& m, Vec4 out[6]) {
   for (int i = 0; i < 6; ++i) out[i] /= glm::length(Vec3(out[i]));
 }
 
-// A plain, opaque, unclipped quad that covers the whole w x h view: nothing drawn before it can be seen.
-bool covers_view(const UiQuad& q, int w, int h) {
-  if (q.texture || q.alpha_only || q.color.a < 1 || q.clip.z > 0) return false;
+// A plain, unclipped quad over the whole w x h view, square to the screen.
+bool spans_view(const UiQuad& q, int w, int h) {
+  if (q.texture || q.alpha_only || q.clip.z > 0) return false;
   const float x0 = std::min({q.p0.x, q.p1.x, q.p2.x, q.p3.x}),
               x1 = std::max({q.p0.x, q.p1.x, q.p2.x, q.p3.x});
   const float y0 = std::min({q.p0.y, q.p1.y, q.p2.y, q.p3.y}),
@@ -43,6 +43,21 @@ bool covers_view(const UiQuad& q, int w, int h) {
   for (const Vec2& p : {q.p0, q.p1, q.p2, q.p3})
     if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
   return x0 <= 0 && y0 <= 0 && x1 >= float(w) && y1 >= float(h) && x0 < x1 && y0 < y1;
+}
+
+// Opaque over the whole view: nothing drawn before it can be seen.
+bool covers_view(const UiQuad& q, int w, int h) {
+  return q.color.a >= 1 && spans_view(q, w, h);
+}
+
+// See-through over the whole view: it tints everything drawn before it.
+bool overlays_view(const UiQuad& q, int w, int h) {
+  return q.color.a > 0 && q.color.a < 1 && spans_view(q, w, h);
+}
+
+// `inner` first, then `outer`.
+Tint then(const Tint& inner, const Tint& outer) {
+  return Tint(Vec3(inner) * outer.a + Vec3(outer), inner.a * outer.a);
 }
 
 // The last UI quad that covers the whole view; SIZE_MAX for none.
@@ -108,12 +123,17 @@ void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
     // Nothing 3D without a camera (or with the world hidden); trails still age out.
     for (TrailRenderer* t : World::current().components<TrailRenderer>()) t->expire(now);
   }
+  const size_t first_quad = world_hidden ? cover + 1 : 0;
+  // Shading a screen of blended pixels costs far more than a multiply-add in the shaders that draw beneath.
+  scene.tint = find_overlays(ui, first_quad);
   if (world_hidden) {
-    // The covering quad is the frame's clear colour: clearing costs far less than shading a screen of pixels.
+    // The covering quad is the frame's clear colour.
     const Color& c = ui.quads[cover].color;
     scene.clear_color = Color(c.r, c.g, c.b, 1);
   }
-  build_ui(ui, world_hidden ? cover + 1 : 0);
+  const Color& cc = scene.clear_color;
+  scene.clear_color = Color(Vec3(cc.r, cc.g, cc.b) * scene.tint.a + Vec3(scene.tint), 1);
+  build_ui(ui, first_quad);
 }
 
 void FramePlan::collect_meshes() {
@@ -266,22 +286,39 @@ void FramePlan::build_particles() {
   }
 }
 
+Tint FramePlan::find_overlays(const UiDrawList& ui, size_t first) {
+  tints_.assign(ui.quads.size(), kNoTint);
+  overlay_.assign(ui.quads.size(), false);
+  Tint above = kNoTint;
+  for (size_t i = ui.quads.size(); i-- > first;) {
+    tints_[i] = above;
+    const UiQuad& q = ui.quads[i];
+    if (!overlays_view(q, width, height)) continue;
+    overlay_[i] = true;
+    above =
+        then(Tint(q.color.r * q.color.a, q.color.g * q.color.a, q.color.b * q.color.a, 1 - q.color.a), above);
+  }
+  return above;
+}
+
 void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
   for (size_t i = first; i < ui.quads.size(); ++i) {
     const UiQuad& q = ui.quads[i];
-    if (q.color.a <= 0) continue;
+    if (q.color.a <= 0 || overlay_[i]) continue;
+    const Tint& tint = tints_[i];
     const auto index = uint32_t(ui_vertices.size() / 4);
     ui_vertices.insert(
         ui_vertices.end(),
         {{q.p0, q.uv0, q.color}, {q.p1, q.uv1, q.color}, {q.p2, q.uv2, q.color}, {q.p3, q.uv3, q.color}});
     if (!ui_batches.empty()) {
       UiBatch& last = ui_batches.back();
-      if (last.texture == q.texture && last.alpha_only == q.alpha_only && last.clip == q.clip) {
+      if (last.texture == q.texture && last.alpha_only == q.alpha_only && last.clip == q.clip &&
+          last.tint == tint) {
         ++last.quad_count;
         continue;
       }
     }
-    ui_batches.push_back({q.texture, q.clip, q.alpha_only, index, 1});
+    ui_batches.push_back({q.texture, q.clip, q.alpha_only, index, 1, tint});
   }
 }
 

@@ -39,12 +39,19 @@ struct UiVertex {
   Color color;
 };
 
+// The see-through full-screen quads above a thing (a flash, a dimmed background), folded into one step that
+// the shaders apply to its colour: rgb * tint.a + tint.rgb. Blending is linear, so tinting each colour before
+// it blends gives the picture that blending the quads over the finished frame would.
+using Tint = Vec4;
+constexpr Tint kNoTint{0, 0, 0, 1};
+
 struct UiBatch {
   const Texture* texture;  // null: white
   Vec4 clip;               // w == 0: none
   bool alpha_only;
   uint32_t first_quad;
   uint32_t quad_count;
+  Tint tint = kNoTint;
 };
 
 struct SceneParams {
@@ -57,6 +64,7 @@ struct SceneParams {
   Vec3 light_direction{0, -1, 0};  // the way the light travels
   Vec3 light_color{0};
   Vec3 ambient{1};
+  Tint tint = kNoTint;  // over the whole world (the clear colour already has it)
 };
 
 class FramePlan {
@@ -92,12 +100,16 @@ class FramePlan {
   void build_trails(double now);
   void build_particles();
   void build_ui(const UiDrawList& ui, size_t first);
+  // tints_[i]: the tint over UI quad i, from the overlays drawn after it; returns the one over everything.
+  Tint find_overlays(const UiDrawList& ui, size_t first);
 
   Vec4 frustum_[6];
   Vec3 camera_forward_{0, 0, 1};
   float pixels_per_unit_ = 1;  // on screen, one unit at a depth of one unit
   std::vector<Item> opaque_items_, transparent_items_;
   std::vector<InstanceData> scratch_;
+  std::vector<Tint> tints_;
+  std::vector<bool> overlay_;  // the UI quads folded into a tint, not drawn
 };
 
 }  // namespace qe

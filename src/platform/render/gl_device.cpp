@@ -205,6 +205,7 @@ GlDevice::Program GlDevice::build_program(const char* name, const char* vs, cons
   p.fog_color = gl::GetUniformLocation(id, "u_fog_color");
   p.fog = gl::GetUniformLocation(id, "u_fog");
   p.screen = gl::GetUniformLocation(id, "u_screen");
+  p.tint = gl::GetUniformLocation(id, "u_tint");
   gl::UseProgram(id);
   if (GLint tex = gl::GetUniformLocation(id, "u_texture"); tex >= 0) gl::Uniform1i(tex, 0);
   return p;
@@ -315,6 +316,7 @@ void GlDevice::set_scene_uniforms(const Program& p, const SceneParams& s) {
   gl::Uniform3fv(p.camera, 1, &s.camera_position[0]);
   gl::Uniform3fv(p.fog_color, 1, &s.fog_color[0]);
   gl::Uniform2f(p.fog, s.fog_start, s.fog_end);
+  gl::Uniform4fv(p.tint, 1, &s.tint[0]);
   if (p.light_dir >= 0) {
     gl::Uniform3fv(p.light_dir, 1, &s.light_direction[0]);
     gl::Uniform3fv(p.light_color, 1, &s.light_color[0]);
@@ -388,13 +390,22 @@ void GlDevice::draw_ui(const FramePlan& plan) {
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const Program* current = nullptr;
   bool scissor = false;
+  // The tint each UI program was last given (programs keep their uniforms between frames: set every frame).
+  Tint tints[3];
+  bool tint_set[3] = {false, false, false};
   for (const UiBatch& b : plan.ui_batches) {
     const GLuint tex = b.alpha_only ? gpu_texture(b.texture) : plain_or_texture(b.texture);
-    const Program* p = b.alpha_only ? &ui_alpha_ : tex == white_ ? &ui_plain_ : &ui_textured_;
+    const int kind = b.alpha_only ? 2 : tex == white_ ? 0 : 1;
+    const Program* p = kind == 2 ? &ui_alpha_ : kind == 0 ? &ui_plain_ : &ui_textured_;
     if (p != current) {
       gl::UseProgram(p->id);
       gl::Uniform2f(p->screen, float(plan.width), float(plan.height));
       current = p;
+    }
+    if (!tint_set[kind] || tints[kind] != b.tint) {
+      gl::Uniform4fv(p->tint, 1, &b.tint[0]);
+      tints[kind] = b.tint;
+      tint_set[kind] = true;
     }
     if (p != &ui_plain_) {
       gl::BindTexture(GL_TEXTURE_2D, tex);

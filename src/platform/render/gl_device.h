@@ -37,7 +37,7 @@ class GlDevice {
     GLuint id = 0;
     GLint view_proj = -1, camera = -1, light_dir = -1, light_color = -1, ambient = -1, fog_color = -1,
           fog = -1;
-    GLint screen = -1;
+    GLint screen = -1, tint = -1;
   };
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;

@@ -60,6 +60,7 @@ in vec2 v_uv;
 uniform sampler2D u_texture;
 #endif
 uniform vec3 u_fog_color;
+uniform vec4 u_tint;
 layout(location = 0) out vec4 o_color;
 void main() {
   vec4 c = v_color;
@@ -67,7 +68,7 @@ void main() {
   c *= texture(u_texture, v_uv);
 #endif
   float f = clamp(v_fog, 0.0, 1.0);
-  o_color = vec4(mix(c.rgb, u_fog_color, f * f * (3.0 - 2.0 * f)), c.a);
+  o_color = vec4(mix(c.rgb, u_fog_color, f * f * (3.0 - 2.0 * f)) * u_tint.a + u_tint.rgb, c.a);
 }
 )";
 
@@ -90,10 +91,11 @@ const char* const kTrailFragment = R"(
 in vec4 v_color;
 in float v_fog;
 uniform vec3 u_fog_color;
+uniform vec4 u_tint;
 layout(location = 0) out vec4 o_color;
 void main() {
   float f = clamp(v_fog, 0.0, 1.0);
-  o_color = vec4(mix(v_color.rgb, u_fog_color, f), v_color.a * (1.0 - f));
+  o_color = vec4(mix(v_color.rgb, u_fog_color, f) * u_tint.a + u_tint.rgb, v_color.a * (1.0 - f));
 }
 )";
 
@@ -122,15 +124,17 @@ in vec4 v_color;
 in vec2 v_uv;
 uniform sampler2D u_texture;
 #endif
+uniform vec4 u_tint;
 layout(location = 0) out vec4 o_color;
 void main() {
 #if defined(PLAIN)
-  o_color = v_color;
+  vec4 c = v_color;
 #elif defined(ALPHA_ONLY)
-  o_color = vec4(v_color.rgb, v_color.a * texture(u_texture, v_uv).r);
+  vec4 c = vec4(v_color.rgb, v_color.a * texture(u_texture, v_uv).r);
 #else
-  o_color = texture(u_texture, v_uv) * v_color;
+  vec4 c = texture(u_texture, v_uv) * v_color;
 #endif
+  o_color = vec4(c.rgb * u_tint.a + u_tint.rgb, c.a);
 }
 )";
 
