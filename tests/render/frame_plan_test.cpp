@@ -180,6 +180,50 @@ TEST(FramePlan, AQuadOverTheWholeViewHidesOrTintsWhatLiesBeneath) {
   }
 }
 
+// A picture quad that samples only one colour of its texture (the middle of a nine-slice panel) is drawn as
+// that plain colour; one that can reach a texel of another colour keeps its texture.
+TEST(FramePlan, APictureQuadOverOneColourOfItsTextureIsDrawnPlain) {
+  // 8 x 8: a grey middle (2..5 both ways) in a red frame.
+  std::vector<uint8_t> px(8 * 8 * 4);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool middle = x >= 2 && x <= 5 && y >= 2 && y <= 5;
+      const uint8_t c[4] = {uint8_t(middle ? 102 : 255), uint8_t(middle ? 102 : 0), uint8_t(middle ? 102 : 0),
+                            255};
+      std::copy(c, c + 4, &px[size_t(y * 8 + x) * 4]);
+    }
+  auto clamped = std::make_shared<Texture>(8, 8, px), repeated = std::make_shared<Texture>(8, 8, px);
+  clamped->repeat = false;
+  struct Case {
+    const char* what;
+    const Texture* texture;
+    Vec2 uv_lo, uv_hi;
+    std::optional<Vec3> plain;  // the texel colour it is drawn with, or none: textured
+  };
+  const Vec3 grey(0.4f), red(1, 0, 0);
+  // Bilinear samples at u reach texels floor(8u - 0.5) and the one after.
+  for (const Case& c : {Case{"the middle", clamped.get(), {3 / 8.f, 3 / 8.f}, {5 / 8.f, 5 / 8.f}, grey},
+                        Case{"reaching the frame", clamped.get(), {2 / 8.f, 3 / 8.f}, {5 / 8.f, 5 / 8.f}, {}},
+                        Case{"the whole texture", clamped.get(), {0, 0}, {1, 1}, {}},
+                        Case{"a corner, clamped", clamped.get(), {-1, -1}, {1 / 8.f, 1 / 8.f}, red},
+                        Case{"a corner, wrapping round", repeated.get(), {0, 0}, {1 / 8.f, 1 / 8.f}, {}}}) {
+    test::RenderWorld rw;
+    UiQuad q = ui_quad({0, 0}, {100, 50}, Color(1, 1, 1, 0.5f), c.texture);
+    q.uv0 = c.uv_lo;
+    q.uv1 = {c.uv_hi.x, c.uv_lo.y};
+    q.uv2 = c.uv_hi;
+    q.uv3 = {c.uv_lo.x, c.uv_hi.y};
+    UiDrawList ui;
+    ui.quads = {q, q};  // the second asks again: the same answer
+    FramePlan plan;
+    plan.build(540, 960, 0, ui);
+    ASSERT_EQ(plan.ui_batches.size(), 1u) << c.what;
+    EXPECT_EQ(plan.ui_batches[0].texture == nullptr, c.plain.has_value()) << c.what;
+    const Color want = c.plain ? Color(*c.plain, 0.5f) : q.color;
+    for (const UiVertex& v : plan.ui_vertices) EXPECT_LT(glm::length(v.color - want), 1e-5f) << c.what;
+  }
+}
+
 TEST(FramePlan, UiQuadsBatchWhileTextureAndClipStayTheSame) {
   test::RenderWorld rw;
   Texture atlas(1, 1, {255, 255, 255, 255});

@@ -306,19 +306,30 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
     const UiQuad& q = ui.quads[i];
     if (q.color.a <= 0 || overlay_[i]) continue;
     const Tint& tint = tints_[i];
+    // A picture quad over one colour of its texture is that colour times the quad's.
+    const Texture* texture = q.texture;
+    Color colour = q.color;
+    if (texture && !q.alpha_only) {
+      const Vec2 lo = glm::min(glm::min(q.uv0, q.uv1), glm::min(q.uv2, q.uv3));
+      const Vec2 hi = glm::max(glm::max(q.uv0, q.uv1), glm::max(q.uv2, q.uv3));
+      if (const std::optional<Color> flat = flat_regions_.colour_of(*texture, lo, hi)) {
+        texture = nullptr;
+        colour *= *flat;
+      }
+    }
     const auto index = uint32_t(ui_vertices.size() / 4);
     ui_vertices.insert(
         ui_vertices.end(),
-        {{q.p0, q.uv0, q.color}, {q.p1, q.uv1, q.color}, {q.p2, q.uv2, q.color}, {q.p3, q.uv3, q.color}});
+        {{q.p0, q.uv0, colour}, {q.p1, q.uv1, colour}, {q.p2, q.uv2, colour}, {q.p3, q.uv3, colour}});
     if (!ui_batches.empty()) {
       UiBatch& last = ui_batches.back();
-      if (last.texture == q.texture && last.alpha_only == q.alpha_only && last.clip == q.clip &&
+      if (last.texture == texture && last.alpha_only == q.alpha_only && last.clip == q.clip &&
           last.tint == tint) {
         ++last.quad_count;
         continue;
       }
     }
-    ui_batches.push_back({q.texture, q.clip, q.alpha_only, index, 1, tint});
+    ui_batches.push_back({texture, q.clip, q.alpha_only, index, 1, tint});
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/types.h"
+#include "platform/render/flat_regions.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_stats.h"
 #include "platform/render/shader.h"
@@ -108,6 +109,7 @@ class FramePlan {
   float pixels_per_unit_ = 1;  // on screen, one unit at a depth of one unit
   std::vector<Item> opaque_items_, transparent_items_;
   std::vector<InstanceData> scratch_;
+  FlatRegions flat_regions_;
   std::vector<Tint> tints_;
   std::vector<bool> overlay_;  // the UI quads folded into a tint, not drawn
 };
