@@ -4,7 +4,8 @@
 // Order: clear to the main camera's clear colour; opaque mesh renderers, grouped into one instanced draw per
 // mesh and material look (shader and texture; colour and texture placement are per instance); transparent
 // ones back to front; trails; then the UI draw list on top (the UI fills it in its after-frame step; the
-// renderer clears it once drawn).
+// renderer clears it once drawn). A plain quad over the whole view is not drawn as such: opaque, it hides
+// what lies beneath and becomes the clear colour; see-through, it tints the colours drawn beneath it.
 //
 // Null mode (no GL context: tests, the headless game without --screenshot): everything runs, nothing is
 // drawn, and the statistics still count what would have been drawn.
