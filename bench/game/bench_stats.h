@@ -23,6 +23,13 @@ inline double thread_cpu_ms() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// CPU time of the whole process, every thread: a rendered frame's work includes the rasteriser's threads.
+inline double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // The p-th quantile (0..1) of v; 0 for none.
 inline double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;

@@ -4,9 +4,10 @@
 // machine's speed touches both alike.
 //
 //   quillane_frames [game-seconds (default 120)] [seed (default 7)]
-// Prints the rendered frame's median, 99th percentile and slowest beside the floor's and their ratios; the
-// crash frames (from the burst until the ball comes back) and the spawn-burst frames against the median, with
-// the triangles drawn; and resident memory at every game minute.
+// Prints the rendered frame's median, 99th percentile and slowest beside the floor's and their ratios, in
+// time to glFinish and in CPU time of every thread; the crash frames (from the burst until the ball comes
+// back) and the spawn-burst frames against the median, with the triangles drawn; and resident memory at every
+// game minute.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,18 +34,19 @@ double ms_since(Clock::time_point t0) {
 
 struct Series {
   std::vector<double> game, floor;
+  std::vector<double> game_cpu, floor_cpu;  // CPU time of every thread (the rasteriser's too)
   std::vector<int64_t> triangles;
 };
 
-void print_row(const char* what, const Series& s) {
-  if (s.game.empty()) {
+void print_row(const char* what, const std::vector<double>& game, const std::vector<double>& floor) {
+  if (game.empty()) {
     std::printf("%-22s none\n", what);
     return;
   }
-  const double gm = percentile(s.game, 0.5), fm = percentile(s.floor, 0.5);
-  const double g99 = percentile(s.game, 0.99), f99 = percentile(s.floor, 0.99);
-  std::printf("%-22s %6zu | %7.2f %7.2f %7.2f | %7.2f %7.2f | %5.2fx %5.2fx\n", what, s.game.size(), gm, g99,
-              percentile(s.game, 1.0), fm, f99, fm > 0 ? gm / fm : 0.0, f99 > 0 ? g99 / f99 : 0.0);
+  const double gm = percentile(game, 0.5), fm = percentile(floor, 0.5);
+  const double g99 = percentile(game, 0.99), f99 = percentile(floor, 0.99);
+  std::printf("%-22s %6zu | %7.2f %7.2f %7.2f | %7.2f %7.2f | %5.2fx %5.2fx\n", what, game.size(), gm, g99,
+              percentile(game, 1.0), fm, f99, fm > 0 ? gm / fm : 0.0, f99 > 0 ? g99 / f99 : 0.0);
 }
 
 }  // namespace
@@ -77,31 +79,32 @@ int main(int argc, char** argv) {
   int ui_quads_most = 0;
   double next_minute = 60;
   while (bot.before_frame()) {
+    const double c0 = bench::process_cpu_ms();
     const auto t0 = Clock::now();
     app.frame(1.0f / 60.0f);
     qe::gl::Finish();
     const double game_ms = ms_since(t0);
+    const double game_cpu = bench::process_cpu_ms() - c0;
     bot.after_frame();
+    const double c1 = bench::process_cpu_ms();
     const auto t1 = Clock::now();
     floor.draw(renderer->plan());
     qe::gl::Finish();
     const double floor_ms = ms_since(t1);
+    const double floor_cpu = bench::process_cpu_ms() - c1;
     const qe::RenderStats stats = renderer->stats();
     const int64_t triangles = stats.triangles;
     ui_quads_most = std::max(ui_quads_most, stats.ui_quads);
-    for (Series* s : {&all}) {
-      s->game.push_back(game_ms);
-      s->floor.push_back(floor_ms);
-      s->triangles.push_back(triangles);
-    }
+    std::vector<Series*> into = {&all};
     const quillane::Game_Stop* ball = quillane::Game_Stop::Instance.get();
     const size_t count = w.object_count();
-    std::vector<Series*> also;
-    if (ball && !ball->game_object().active_self()) also.push_back(&crash);
-    if (count > last_count + 100) also.push_back(&burst);
-    for (Series* s : also) {
+    if (ball && !ball->game_object().active_self()) into.push_back(&crash);
+    if (count > last_count + 100) into.push_back(&burst);
+    for (Series* s : into) {
       s->game.push_back(game_ms);
       s->floor.push_back(floor_ms);
+      s->game_cpu.push_back(game_cpu);
+      s->floor_cpu.push_back(floor_cpu);
       s->triangles.push_back(triangles);
     }
     last_count = count;
@@ -119,12 +122,19 @@ int main(int argc, char** argv) {
               "to the floor");
   std::printf("%-22s %6s | %7s %7s %7s | %7s %7s | %6s %6s\n", "frames", "count", "median", "p99", "slowest",
               "median", "p99", "median", "p99");
-  print_row("every frame", all);
+  print_row("every frame", all.game, all.floor);
   std::printf("first frames, ms:");
   for (size_t i = 0; i < all.game.size() && i < 4; ++i) std::printf(" %.1f", all.game[i]);
   std::printf(" (the floor's first: %.1f)\n", all.floor.empty() ? 0.0 : all.floor[0]);
-  print_row("crash frames", crash);
-  print_row("spawn-burst frames", burst);
+  print_row("crash frames", crash.game, crash.floor);
+  print_row("spawn-burst frames", burst.game, burst.floor);
+  // On a shared machine a rasteriser thread that loses its core holds the whole frame up; the CPU time of
+  // every thread counts the work alone.
+  std::printf("%-22s %6s | %-23s | %-15s | %-13s\n", "", "", "CPU time, all threads", "floor, CPU ms",
+              "to the floor");
+  print_row("every frame, CPU", all.game_cpu, all.floor_cpu);
+  print_row("crash frames, CPU", crash.game_cpu, crash.floor_cpu);
+  print_row("spawn-burst, CPU", burst.game_cpu, burst.floor_cpu);
   const double median = percentile(all.game, 0.5);
   auto worst = [&](const Series& s) { return median > 0 ? percentile(s.game, 1.0) / median : 0.0; };
   std::printf("slowest crash frame %.2fx, slowest burst frame %.2fx the median frame (target 2x at most)\n",
