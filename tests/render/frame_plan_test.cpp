@@ -7,16 +7,7 @@
 namespace qe {
 namespace {
 
-UiQuad ui_quad(Vec2 at, Vec2 size, Color c, const Texture* t = nullptr) {
-  UiQuad q;
-  q.texture = t;
-  q.p0 = at;
-  q.p1 = at + Vec2(size.x, 0);
-  q.p2 = at + size;
-  q.p3 = at + Vec2(0, size.y);
-  q.color = c;
-  return q;
-}
+using test::ui_quad;
 
 TEST(FramePlan, GroupsByMeshAndLookAndCountsWhatWouldBeDrawn) {
   test::RenderWorld rw;

@@ -55,4 +55,16 @@ inline std::filesystem::path temp_dir() {
   return p;
 }
 
+// A UI quad square to the screen: `at` its bottom-left corner in window pixels.
+inline UiQuad ui_quad(Vec2 at, Vec2 size, Color c, const Texture* t = nullptr) {
+  UiQuad q;
+  q.texture = t;
+  q.p0 = at;
+  q.p1 = at + Vec2(size.x, 0);
+  q.p2 = at + size;
+  q.p3 = at + Vec2(0, size.y);
+  q.color = c;
+  return q;
+}
+
 }  // namespace qe::test

@@ -149,20 +149,12 @@ TEST_F(Screenshot, FullScreenSeeThroughQuadsLookAsIfBlendedOverTheFrame) {
   rw->mesh_object("cube", Vec3(0, 0, 2), Color(1, 1, 1, 0.5f), "UnlitTransparent")
       ->transform()
       .set_local_scale(Vec3(0.2f));
-  auto quad = [](Vec2 at, Vec2 size, Color c) {
-    UiQuad q;
-    q.p0 = at;
-    q.p1 = at + Vec2(size.x, 0);
-    q.p2 = at + size;
-    q.p3 = at + Vec2(0, size.y);
-    q.color = c;
-    return q;
-  };
-  const UiQuad beneath = quad({5, 5}, {20, 20}, Color(1, 0, 0, 1));
-  const UiQuad dim = quad({0, 0}, {kW, kH}, Color(0, 0, 0.5f, 0.5f));
-  const UiQuad flash = quad({0, 0}, {kW, kH}, Color(1, 1, 1, 0.25f));
-  const UiQuad between = quad({5, 40}, {20, 20}, Color(0, 1, 0, 1));
-  const UiQuad above = quad({5, 80}, {20, 20}, Color(0, 0, 1, 1));
+  using test::ui_quad;
+  const UiQuad beneath = ui_quad({5, 5}, {20, 20}, Color(1, 0, 0, 1));
+  const UiQuad dim = ui_quad({0, 0}, {kW, kH}, Color(0, 0, 0.5f, 0.5f));
+  const UiQuad flash = ui_quad({0, 0}, {kW, kH}, Color(1, 1, 1, 0.25f));
+  const UiQuad between = ui_quad({5, 40}, {20, 20}, Color(0, 1, 0, 1));
+  const UiQuad above = ui_quad({5, 80}, {20, 20}, Color(0, 0, 1, 1));
   rw->renderer->ui_draw_list().quads = {beneath, dim, between, flash, above};
   const auto px = frame();
   // Over the frame: x -> x * 0.5 + (0, 0, 0.25), then x -> x * 0.75 + 0.25.
