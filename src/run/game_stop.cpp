@@ -24,6 +24,10 @@
 
 namespace quillane {
 
+namespace {
+constexpr int kPieceSolverIterations = 4;
+}  // namespace
+
 qe::Ref<Game_Stop> Game_Stop::Instance;
 int Game_Stop::d = 0;
 
@@ -101,6 +105,9 @@ void Game_Stop::createPiece(int x, int y, int z) {
   }
   auto* body = piece->add_component<qe::Rigidbody>();
   body->mass = cubeSize;
+  // The heap of pieces is a thousand contacts in its first frames: a few solver passes throw it apart as ten
+  // do, at half the cost.
+  body->solver_iterations = kPieceSolverIterations;
   pieces_.emplace_back(piece);
 }
 

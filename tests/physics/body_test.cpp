@@ -67,7 +67,7 @@ TEST_F(PhysicsTest, SceneDataSetsTheFields) {
       {"type": "BoxCollider", "size": [1, 0.5, 2], "center": [0, 1, 0], "is_trigger": true, "layer": 3},
       {"type": "SphereCollider", "radius": 0.25, "layer": 2},
       {"type": "Rigidbody", "mass": 0.4, "use_gravity": false, "is_kinematic": true, "drag": 1,
-       "angular_drag": 2}]}]})",
+       "angular_drag": 2, "solver_iterations": 4}]}]})",
                                              "fixture");
   GameObject* o = world->spawn(templates.at(0), {0, 0, 0});
   auto* b = o->get_component<BoxCollider>();
@@ -85,6 +85,7 @@ TEST_F(PhysicsTest, SceneDataSetsTheFields) {
   EXPECT_TRUE(r->is_kinematic);
   EXPECT_EQ(r->drag, 1.0f);
   EXPECT_EQ(r->angular_drag, 2.0f);
+  EXPECT_EQ(r->solver_iterations, 4);
   // The trigger is 2 x 1 x 4 and its centre 2 up, with the object's scale.
   steps(1);
   EXPECT_EQ(phys->overlap_sphere({0, 2, 1.9f}, 0.05f, 1u << layer::kSweeper).size(), 1u);
@@ -96,7 +97,7 @@ TEST_F(PhysicsTest, SceneDataSetsTheFields) {
 TEST_F(PhysicsTest, BadFieldsAreReportedAndFallBack) {
   GameObject* road = box("Road", {0, 0, 0}, {10, -1, 10}, false, 40);
   GameObject* ball = sphere("Ball", {0, 2, 0}, 0.5f);
-  body(ball, 0);
+  body(ball, 0)->solver_iterations = 0;
   steps(240);
   const Log& log = world->log();
   EXPECT_TRUE(log.contains("physics: BoxCollider on 'Road': layer 40 is not in 0..31; using layer 0"));
@@ -104,8 +105,35 @@ TEST_F(PhysicsTest, BadFieldsAreReportedAndFallBack) {
       "physics: BoxCollider on 'Road': size has a side that is not positive; using its length, at "
       "least 1 mm"));
   EXPECT_TRUE(log.contains("physics: Rigidbody on 'Ball': mass 0.000000 is not positive; using 0.001"));
+  EXPECT_TRUE(log.contains("physics: Rigidbody on 'Ball': solver_iterations 0 is not positive; using 1"));
   EXPECT_NEAR(y(ball), 1.0f, 0.02f) << "still lands on the road";
   (void)road;
+}
+
+// A sphere made inside a box (the crash's lowest pieces start in the road) leaves it through the nearest
+// face.
+TEST_F(PhysicsTest, ASphereSunkInABoxLeavesThroughTheNearestFace) {
+  struct Case {
+    Vec3 at;
+    Vec3 way;  // the face it must leave by
+  } cases[] = {{{0, 0.3f, 0}, {0, 1, 0}},
+               {{0, -0.35f, 0.1f}, {0, -1, 0}},
+               {{0.8f, 0, 0}, {1, 0, 0}},
+               {{0.2f, 0.1f, -0.7f}, {0, 0, -1}}};
+  box("Block", {0, 0, 0}, {2, 1, 2});
+  for (const Case& c : cases) {
+    GameObject* s = sphere("Piece", c.at, 0.2f);
+    body(s, 0.4f, false);
+    steps(60);
+    const Vec3 p = s->transform().position();
+    const float out = glm::dot(p, c.way);
+    const float half = glm::dot(Vec3(1, 0.5f, 1), glm::abs(c.way));
+    EXPECT_GT(out, half + 0.15f) << "from (" << c.at.x << ", " << c.at.y << ", " << c.at.z << ")";
+    EXPECT_LT(glm::length(p - c.way * out - (c.at - c.way * glm::dot(c.at, c.way))), 0.1f)
+        << "straight out, from (" << c.at.x << ", " << c.at.y << ", " << c.at.z << ")";
+    world->destroy(s);
+    steps(1);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // Internal: the Bullet side of PhysicsWorld. Only physics/*.cpp include this.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <string>
@@ -32,6 +33,16 @@ class Dispatcher : public btCollisionDispatcher {
  private:
   bool moved(const btCollisionObject* o) const;
   const uint64_t& step_;
+};
+
+// The contact solver: each group of bodies in touch is solved with as many iterations as the most demanding
+// of them asks for (Rigidbody::solver_iterations), so that a heap of small pieces can take fewer than the
+// ball.
+class Solver : public btSequentialImpulseConstraintSolver {
+ public:
+  btScalar solveGroup(btCollisionObject** bodies, int num_bodies, btPersistentManifold** manifolds,
+                      int num_manifolds, btTypedConstraint** constraints, int num_constraints,
+                      const btContactSolverInfo& info, btIDebugDraw* draw, btDispatcher* dispatcher) override;
 };
 
 // Two colliders in touch; `a` is the one created first.
@@ -98,6 +109,7 @@ struct qe::PhysicsWorld::Impl {
   void withdraw_body(detail::BodyProxy& b);
   void teleport(detail::BodyProxy& b, uint64_t version);
   void set_damping(detail::BodyProxy& b);
+  void set_iterations(detail::BodyProxy& b);
   void sweep(detail::BodyProxy& b, const btTransform& from, const btTransform& to);
   void reinsert_all();
   void refresh_bounds(btCollisionObject& o);
@@ -125,12 +137,15 @@ struct qe::PhysicsWorld::Impl {
   btEmptyShape empty_shape;
   uint64_t step_index = 1;  // the step about to run: moves taken in now are marked with it
   btDefaultCollisionConfiguration config;
+  // Sphere against box by its own closed form (Bullet's default runs the general convex test, GJK and, for a
+  // sphere sunk in a box, EPA): the same rounded box, at a tenth of the cost.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphere_box, box_sphere;
   detail::Dispatcher dispatcher{&config, step_index};
   btDbvtBroadphase broadphase;
   detail::PairFilter filter;
   detail::TriggerPairs
       trigger_pairs;  // told by the pair cache while the world removes objects, so it outlives it
-  btSequentialImpulseConstraintSolver solver;
+  detail::Solver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   uint32_t matrix[kLayerCount];

@@ -21,6 +21,9 @@ PhysicsWorld::Impl::Impl() {
   // once when it moves: a hazard that slides every frame is tested once per step, not once per move.
   broadphase.m_deferedcollide = true;
   world.setGravity(btVector3(0, -9.81f, 0));
+  box_sphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &box_sphere);
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -63,6 +63,8 @@ struct BodyProxy : Proxy {
   bool dirty = true;                     // parts or settings changed: rebuild before the next step
   // Settings as built.
   float mass = 0, drag = -1, angular_drag = -1;
+  int solver_iterations = -1;  // as asked for (Rigidbody::solver_iterations)
+  int iterations = 10;         // as the solver uses it (at least 1)
   bool kinematic = false, gravity = true;
   int layer = 0;
   float min_extent = 0;

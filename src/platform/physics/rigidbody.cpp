@@ -79,6 +79,7 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
   t.field("is_kinematic", &Rigidbody::is_kinematic);
   t.field("drag", &Rigidbody::drag);
   t.field("angular_drag", &Rigidbody::angular_drag);
+  t.field("solver_iterations", &Rigidbody::solver_iterations);
 }
 
 }  // namespace qe

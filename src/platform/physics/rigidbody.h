@@ -23,6 +23,9 @@ class Rigidbody : public Component {
   bool is_kinematic = false;
   float drag = 0;  // per second: each step scales the velocity by 1 / (1 + drag * step)
   float angular_drag = 0.05f;
+  // Passes of the contact solver over the bodies this one touches (the most any of them asks for): fewer
+  // make a heap of bodies cheaper and a little softer.
+  int solver_iterations = 10;
 
   Vec3 velocity() const;
   void set_velocity(const Vec3& v);

@@ -310,6 +310,7 @@ void PhysicsWorld::Impl::sync_body(BodyProxy& b) {
     return;
   }
   if (rb.drag != b.drag || rb.angular_drag != b.angular_drag) set_damping(b);
+  if (rb.solver_iterations != b.solver_iterations) set_iterations(b);
   const uint64_t v = b.object->transform().version();
   if (v != b.version) teleport(b, v);
 }
@@ -318,6 +319,14 @@ void PhysicsWorld::Impl::set_damping(BodyProxy& b) {
   b.drag = b.rb->drag;
   b.angular_drag = b.rb->angular_drag;
   b.body->setDamping(bullet_damping(b.drag), bullet_damping(b.angular_drag));
+}
+
+void PhysicsWorld::Impl::set_iterations(BodyProxy& b) {
+  b.solver_iterations = b.rb->solver_iterations;
+  b.iterations = std::max(1, b.solver_iterations);
+  if (b.solver_iterations < 1)
+    warn(where(*b.rb) + ": solver_iterations " + std::to_string(b.solver_iterations) +
+         " is not positive; using 1");
 }
 
 // (Re)makes the body from its parts and settings and puts it in the world at its Transform's pose. The
@@ -388,6 +397,7 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
   b.body->setFlags(body_flags);
   if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));
   set_damping(b);
+  set_iterations(b);
   // Bullet's own swept test for bodies flying fast on their velocity (the burst spheres).
   const bool ccd = !b.kinematic && !b.parts.empty();
   b.body->setCcdMotionThreshold(ccd ? 0.5f * b.min_extent : 0);
