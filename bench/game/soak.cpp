@@ -56,6 +56,9 @@ int main(int argc, char** argv) {
   // Sized and touched up front, so that the record itself does not show as the game's memory growth.
   frame_ms.assign(size_t(game_seconds * 60) + 16, 0.0);
   std::vector<double> frame_cpu(frame_ms.size(), 0.0);
+  // What each frame was, for the tail's make-up: 0 plain, 1 spawning, 2 after a crash (from the burst to the
+  // restart, while the pieces fly and rest).
+  std::vector<char> frame_what(frame_ms.size(), 0);
   size_t frames = 0;
   double rss_minute = 0;
   size_t max_objects = 0;
@@ -76,9 +79,12 @@ int main(int argc, char** argv) {
     const double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
     const double cpu = bench::thread_cpu_ms() - cpu0;
     cpu_total += ms;
+    const bool aftermath = quillane::Game_Stop::Instance && !quillane::Game_Stop::Instance->destroyed() &&
+                           quillane::Game_Stop::Instance->crash().happened;
     if (frames < frame_ms.size()) {
       frame_ms[frames] = ms;
       frame_cpu[frames] = cpu;
+      frame_what[frames] = aftermath ? 2 : w.objects_created() != made_before ? 1 : 0;
     }
     ++frames;
     const size_t count = w.object_count();
@@ -140,6 +146,37 @@ int main(int argc, char** argv) {
                 bench::spawn_kind_name(bench::SpawnKind(k)), v.size(), percentile(v, 0.5), percentile(v, 1.0),
                 ratio(percentile(v, 1.0)), above, percentile(c, 0.5), percentile(c, 1.0),
                 ratio_cpu(percentile(c, 1.0)));
+  }
+  // The crash's aftermath: every frame from the burst to the restart's scene load.
+  std::vector<double> after_ms, after_cpu;
+  for (size_t i = 0; i < frame_ms.size(); ++i)
+    if (frame_what[i] == 2) {
+      after_ms.push_back(frame_ms[i]);
+      after_cpu.push_back(frame_cpu[i]);
+    }
+  if (!after_ms.empty()) {
+    const long above =
+        std::count_if(after_ms.begin(), after_ms.end(), [&](double ms) { return ms > 2 * median; });
+    const long above_cpu =
+        std::count_if(after_cpu.begin(), after_cpu.end(), [&](double c) { return c > 2 * median_cpu; });
+    std::printf(
+        "after a crash (the burst to the restart): %zu frames; frame median %.3f ms (%.2f x), slowest %.3f "
+        "ms "
+        "(%.2f x), %ld above 2 x; CPU time median %.3f ms (%.2f x), slowest %.3f ms (%.2f x), %ld above 2 "
+        "x\n",
+        after_ms.size(), percentile(after_ms, 0.5), ratio(percentile(after_ms, 0.5)),
+        percentile(after_ms, 1.0), ratio(percentile(after_ms, 1.0)), above, percentile(after_cpu, 0.5),
+        ratio_cpu(percentile(after_cpu, 0.5)), percentile(after_cpu, 1.0),
+        ratio_cpu(percentile(after_cpu, 1.0)), above_cpu);
+  }
+  // What the 1% slowest frames (in CPU time) were.
+  {
+    const double p99 = percentile(frame_cpu, 0.99);
+    long tail[3] = {0, 0, 0};
+    for (size_t i = 0; i < frame_cpu.size(); ++i)
+      if (frame_cpu[i] >= p99) ++tail[int(frame_what[i])];
+    std::printf("the 1%% slowest frames in CPU time: %ld after a crash, %ld spawning, %ld neither\n", tail[2],
+                tail[1], tail[0]);
   }
   std::sort(spawns.begin(), spawns.end(), [](const Spawned& a, const Spawned& b) { return a.ms > b.ms; });
   for (size_t i = 0; i < spawns.size() && i < 6; ++i)
