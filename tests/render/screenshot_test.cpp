@@ -171,6 +171,26 @@ TEST_F(Screenshot, FullScreenSeeThroughQuadsLookAsIfBlendedOverTheFrame) {
   expect_near(at(px, 15, kH - 90), {0, 0, 255}, "the UI quad above both");
 }
 
+TEST_F(Screenshot, ASingleValueGlyphPageDrawsItsCoverageAndItsWritesInPlace) {
+  rw->camera(Vec3(0), Color(0, 0, 0, 1));
+  // Two coverage texels side by side, one byte each, as the glyph cache keeps its pages.
+  auto page = std::make_shared<Texture>(2, 1, std::vector<uint8_t>{255, 0}, "page", TexelFormat::r8);
+  page->linear = false;
+  page->mipmaps = false;
+  UiQuad glyph = test::ui_quad({10, 10}, {40, 20}, Color(1, 1, 0, 1), page.get());
+  glyph.alpha_only = true;
+  rw->renderer->ui_draw_list().quads = {glyph};
+  auto px = frame();
+  expect_near(at(px, 20, kH - 20), {255, 255, 0}, "the covered texel");
+  expect_near(at(px, 40, kH - 20), {0, 0, 0}, "the empty texel");
+  // A glyph added in place shows once the page says it changed.
+  page->pixels_in_place()[1] = 255;
+  page->changed();
+  rw->renderer->ui_draw_list().quads = {glyph};
+  px = frame();
+  expect_near(at(px, 40, kH - 20), {255, 255, 0}, "the texel written in place");
+}
+
 TEST_F(Screenshot, ChangedTexturePixelsAreUploadedAgain) {
   rw->camera(Vec3(0), Color(0, 0, 0, 1));
   auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});

@@ -15,7 +15,8 @@ namespace {
 Color texel(const qe::Texture& t, int x, int y) {
   x = std::clamp(x, 0, t.width() - 1);
   y = std::clamp(y, 0, t.height() - 1);
-  const uint8_t* p = &t.rgba()[(size_t(y) * size_t(t.width()) + size_t(x)) * 4];
+  const uint8_t* p = &t.rgba()[(size_t(y) * size_t(t.width()) + size_t(x)) * size_t(t.texel_bytes())];
+  if (t.format() == qe::TexelFormat::r8) return Color(p[0] / 255.0f, 0, 0, 1);  // as GL samples it
   return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 

@@ -32,26 +32,28 @@ GLuint compile(GLenum kind, const std::string& src, const char* what) {
 // Each texel averages its four in the level above as that blit does (each pair in a row first, halves
 // rounded up), so the levels match Mesa's bit for bit. Other sizes keep glGenerateMipmap (their levels do not
 // halve evenly). False: nothing uploaded past level 0.
-bool upload_mip_chain(const Texture& t) {
+bool upload_mip_chain(const Texture& t, GLint internal, GLenum format) {
   auto pow2 = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
   int w = t.width(), h = t.height();
   if (!pow2(w) || !pow2(h)) return false;
+  const int n = t.texel_bytes();
   std::vector<uint8_t> src = t.rgba(), dst;
   for (GLint level = 1; w > 1 || h > 1; ++level) {
     const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-    dst.resize(size_t(nw) * size_t(nh) * 4);
-    const int dx = w > 1 ? 4 : 0;                 // the texel to the right, in bytes (none in one column)
-    const size_t dy = h > 1 ? size_t(w) * 4 : 0;  // the texel below
+    dst.resize(size_t(nw) * size_t(nh) * size_t(n));
+    const int dx = w > 1 ? n : 0;  // the texel to the right, in bytes (none in one column)
+    const size_t dy = h > 1 ? size_t(w) * size_t(n) : 0;  // the texel below
     for (int y = 0; y < nh; ++y)
       for (int x = 0; x < nw; ++x) {
-        const uint8_t* p = &src[(size_t(y) * (h > 1 ? 2 : 1) * size_t(w) + size_t(x) * (w > 1 ? 2 : 1)) * 4];
-        uint8_t* q = &dst[(size_t(y) * size_t(nw) + size_t(x)) * 4];
-        for (int c = 0; c < 4; ++c) {
+        const uint8_t* p =
+            &src[(size_t(y) * (h > 1 ? 2 : 1) * size_t(w) + size_t(x) * (w > 1 ? 2 : 1)) * size_t(n)];
+        uint8_t* q = &dst[(size_t(y) * size_t(nw) + size_t(x)) * size_t(n)];
+        for (int c = 0; c < n; ++c) {
           const int top = (p[c] + p[c + dx] + 1) >> 1, bottom = (p[c + dy] + p[c + dy + dx] + 1) >> 1;
           q[c] = uint8_t((top + bottom + 1) >> 1);
         }
       }
-    gl::TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+    gl::TexImage2D(GL_TEXTURE_2D, level, internal, nw, nh, 0, format, GL_UNSIGNED_BYTE, dst.data());
     src.swap(dst);
     w = nw;
     h = nh;
@@ -253,7 +255,7 @@ void GlDevice::upload(const Mesh& m, GpuMesh& g) {
 
 const GlDevice::GpuTexture* GlDevice::gpu_copy(const Texture* t) {
   if (!t || t->width() <= 0 || t->height() <= 0 ||
-      t->rgba().size() < size_t(t->width()) * size_t(t->height()) * 4)
+      t->rgba().size() < size_t(t->width()) * size_t(t->height()) * size_t(t->texel_bytes()))
     return nullptr;
   auto [it, fresh] = textures_.try_emplace(t->id());
   GpuTexture& g = it->second;
@@ -273,9 +275,12 @@ void GlDevice::upload(const Texture& t, GpuTexture& g) const {
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, g.name);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+  const bool single = t.format() == TexelFormat::r8;
+  const GLint internal = single ? GL_R8 : GL_RGBA8;
+  const GLenum format = single ? GL_RED : GL_RGBA;
+  gl::TexImage2D(GL_TEXTURE_2D, 0, internal, t.width(), t.height(), 0, format, GL_UNSIGNED_BYTE,
                  t.rgba().data());
-  const bool mipmaps_here = t.mipmaps && upload_mip_chain(t);
+  const bool mipmaps_here = t.mipmaps && upload_mip_chain(t, internal, format);
   const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -295,7 +300,7 @@ void GlDevice::upload(const Texture& t, GpuTexture& g) const {
   g.repeat = t.repeat;
   g.linear = t.linear;
   g.mipmaps = t.mipmaps;
-  g.white = std::all_of(t.rgba().begin(), t.rgba().end(), [](uint8_t v) { return v == 255; });
+  g.white = !single && std::all_of(t.rgba().begin(), t.rgba().end(), [](uint8_t v) { return v == 255; });
 }
 
 GLuint GlDevice::gpu_texture(const Texture* t) {

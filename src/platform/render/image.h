@@ -11,16 +11,24 @@
 
 namespace qe {
 
+// What one texel holds: colour and alpha, or a single value (text coverage: a quarter of the memory, on the
+// CPU and in the driver alike). A single-value texture samples as (value, 0, 0, 1).
+enum class TexelFormat : uint8_t { rgba8, r8 };
+
 // Plain CPU data with a stable id and a version (see resource_stamp.h); the GL device keeps the GPU copy,
 // keyed by the id, and frees it once the last shared_ptr to the texture is gone (a texture drawn without one
 // is uploaded for that frame only).
 class Texture : public std::enable_shared_from_this<Texture> {
  public:
-  Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {})
-      : width_(width), height_(height), rgba_(std::move(rgba)), name_(std::move(name)) {}
+  Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {},
+          TexelFormat format = TexelFormat::rgba8)
+      : width_(width), height_(height), rgba_(std::move(rgba)), name_(std::move(name)), format_(format) {}
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& rgba() const { return rgba_; }  // row 0 is the top row
+  TexelFormat format() const { return format_; }
+  int texel_bytes() const { return format_ == TexelFormat::r8 ? 1 : 4; }
+  // Row 0 is the top row; texel_bytes() bytes a texel (RGBA for every texture but the single-value ones).
+  const std::vector<uint8_t>& rgba() const { return rgba_; }
   const std::string& name() const { return name_; }
   // Replaces the pixels (same or new size); the renderer re-uploads on the next draw.
   void set_pixels(int width, int height, std::vector<uint8_t> rgba) {
@@ -29,6 +37,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
     rgba_ = std::move(rgba);
     stamp_.changed();
   }
+  // For a texture painted a little at a time (a glyph page): writes go straight into its one copy of the
+  // pixels, and changed() says once that they are done, so the renderer uploads once for many writes.
+  std::vector<uint8_t>& pixels_in_place() { return rgba_; }
+  void changed() { stamp_.changed(); }
   uint64_t id() const { return stamp_.id(); }
   uint64_t version() const { return stamp_.version(); }
   // Sampling; read at each draw (a change takes effect on the next frame).
@@ -40,6 +52,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int width_, height_;
   std::vector<uint8_t> rgba_;
   std::string name_;
+  TexelFormat format_;
   ResourceStamp stamp_;
 };
 

@@ -10,9 +10,13 @@ WarmUpFrame make_warm_up_frame(int width, int height) {
   const std::vector<uint8_t> grey = {128, 128, 128, 255, 128, 128, 128, 255,
                                      128, 128, 128, 255, 128, 128, 128, 255};
   f.surface = std::make_shared<Texture>(2, 2, grey);  // as the game's surfaces: repeated, filtered, mipmapped
-  f.sprite = std::make_shared<Texture>(2, 2, grey);   // as the UI's sprites and glyph pages
+  f.sprite = std::make_shared<Texture>(2, 2, grey);   // as the UI's sprites
   f.sprite->repeat = false;
   f.sprite->mipmaps = false;
+  // As a glyph page: one coverage byte a texel (the driver builds its texel fetch per format).
+  f.glyphs = std::make_shared<Texture>(2, 2, std::vector<uint8_t>(4, 128), "", TexelFormat::r8);
+  f.glyphs->repeat = false;
+  f.glyphs->mipmaps = false;
   f.mesh = make_builtin_mesh("cube");
 
   FramePlan& p = f.plan;
@@ -37,7 +41,7 @@ WarmUpFrame make_warm_up_frame(int width, int height) {
     const Texture* texture;
     bool alpha_only;
   };
-  for (Kind k : {Kind{nullptr, false}, Kind{f.sprite.get(), false}, Kind{f.sprite.get(), true},
+  for (Kind k : {Kind{nullptr, false}, Kind{f.sprite.get(), false}, Kind{f.glyphs.get(), true},
                  Kind{f.surface.get(), false}}) {
     const auto first = uint32_t(p.ui_vertices.size() / 4);
     for (Vec2 at : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)})

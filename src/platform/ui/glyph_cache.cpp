@@ -68,11 +68,10 @@ AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_poi
   if (!page || !fits(*page)) {
     auto np = std::make_unique<Page>();
     np->size = size;
-    np->pixels.assign(size_t(size) * size_t(size) * 4, 0);
-    np->texture =
-        std::make_shared<Texture>(size, size, np->pixels,
-                                  std::string("ui_glyphs_") + (bold ? "bold_" : "") + std::to_string(bucket) +
-                                      "_" + std::to_string(b.pages.size()));
+    np->texture = std::make_shared<Texture>(size, size, std::vector<uint8_t>(size_t(size) * size_t(size), 0),
+                                            std::string("ui_glyphs_") + (bold ? "bold_" : "") +
+                                                std::to_string(bucket) + "_" + std::to_string(b.pages.size()),
+                                            TexelFormat::r8);
     np->texture->repeat = false;
     np->texture->mipmaps = false;
     np->texture->linear = true;
@@ -80,13 +79,11 @@ AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_poi
     page = b.pages.back().get();
     fits(*page);
   }
-  // Coverage goes into every channel: the renderer reads red for alpha-only quads.
+  // The renderer reads red for alpha-only quads: the one channel there is.
+  std::vector<uint8_t>& px = page->texture->pixels_in_place();
   for (int row = 0; row < h; ++row)
-    for (int col = 0; col < w; ++col) {
-      const uint8_t c = bm.coverage[size_t(row) * size_t(bm.width) + size_t(col)];
-      uint8_t* px = &page->pixels[(size_t(page->y + row) * size_t(page->size) + size_t(page->x + col)) * 4];
-      px[0] = px[1] = px[2] = px[3] = c;
-    }
+    std::copy_n(&bm.coverage[size_t(row) * size_t(bm.width)], w,
+                &px[size_t(page->y + row) * size_t(page->size) + size_t(page->x)]);
   g.page = page->texture.get();
   g.rect = Vec4(float(page->x), float(page->y), float(w), float(h));
   page->x += w + kPad;
@@ -99,7 +96,7 @@ void GlyphCache::flush() {
   for (auto& [key, b] : buckets_)
     for (auto& p : b.pages)
       if (p->dirty) {
-        p->texture->set_pixels(p->size, p->size, p->pixels);
+        p->texture->changed();
         p->dirty = false;
       }
 }

@@ -2,7 +2,8 @@
 // Glyph atlases for the UI's text. Text is rasterised at the pixel size it is shown at (so it stays crisp at
 // any window size), rounded to a size bucket so that text growing in an animation does not make an atlas per
 // frame. Each face and bucket fills pages (textures) on first use; a placed glyph never moves, so quads made
-// earlier in a frame stay valid. Pages are kept for the life of the cache (the owning UI system).
+// earlier in a frame stay valid. Pages are kept for the life of the cache (the owning UI system). A page
+// holds coverage only, one byte a texel, in its texture's one copy of the pixels.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,8 +37,7 @@ class GlyphCache {
 
  private:
   struct Page {
-    std::shared_ptr<Texture> texture;
-    std::vector<uint8_t> pixels;  // the page's RGBA, kept here while glyphs are added
+    std::shared_ptr<Texture> texture;  // one coverage byte a texel, written in place as glyphs are added
     int size = 0;
     int x = 1, y = 1, row_height = 0;  // shelf packing cursor
     bool dirty = false;
