@@ -1,5 +1,8 @@
 #include "app/assets.h"
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include "platform/audio/audio_clip.h"
@@ -18,32 +21,61 @@ constexpr bool kThreads = false;
 constexpr bool kThreads = true;
 #endif
 
-void make_sounds(GeneratedAssets& made) {
-  for (const std::string& name : sound_clip_names()) made.sounds.push_back(make_sound_clip(name));
-}
-void make_images(GeneratedAssets& made) {
-  for (const std::string& name : image_names()) made.images.push_back(make_image(name));
+// The pieces of work, each writing only its own slots of the result, so any number of threads can share
+// them and the result comes out in the same order however they are shared. The slowest come first (the
+// musics, then the balls, each a skin and its shop picture), so that no thread is left with a long one at
+// the end.
+struct Jobs {
+  std::vector<std::string> sounds = sound_clip_names();
+  std::vector<std::vector<std::string>> images = image_groups();
+  std::vector<PcmClip> made_sounds = std::vector<PcmClip>(sounds.size());
+  std::vector<std::vector<Image>> made_images = std::vector<std::vector<Image>>(images.size());
+  std::atomic<size_t> next{0};
+
+  size_t count() const { return sounds.size() + images.size(); }
+  void run(size_t job) {
+    if (job < sounds.size())
+      made_sounds[job] = make_sound_clip(sounds[job]);
+    else
+      made_images[job - sounds.size()] = make_image_group(images[job - sounds.size()]);
+  }
+  void work() {
+    for (size_t job = next++; job < count(); job = next++) run(job);
+  }
+  GeneratedAssets take() {
+    GeneratedAssets made;
+    made.sounds = std::move(made_sounds);
+    for (auto& group : made_images)
+      for (Image& img : group) made.images.push_back(std::move(img));
+    return made;
+  }
+};
+
+// Threads beside the main one, which opens the window and builds the shaders meanwhile: enough to finish
+// the images and sounds before it does, few enough to leave it a core.
+unsigned worker_count() {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1u, 4u);
 }
 }  // namespace
 
 std::future<GeneratedAssets> generate_assets_async() {
   if (!kThreads) {
     return std::async(std::launch::deferred, [] {
-      GeneratedAssets made;
-      make_images(made);
-      make_sounds(made);
-      return made;
+      Jobs jobs;
+      jobs.work();
+      return jobs.take();
     });
   }
   return std::async(std::launch::async, [] {
-    GeneratedAssets made;
-    std::thread sounds([&made] { make_sounds(made); });
-    make_images(made);
-    sounds.join();
-    return made;
+    Jobs jobs;
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < worker_count(); ++i) helpers.emplace_back([&jobs] { jobs.work(); });
+    jobs.work();
+    for (std::thread& t : helpers) t.join();
+    return jobs.take();
   });
 }
-
 void add_generated_assets(qe::Assets& assets, GeneratedAssets&& made) {
   qe::register_render_assets(assets);
   for (Image& img : made.images) {

@@ -235,6 +235,27 @@ TEST_F(ImageAssets, PaintingIsDeterministic) {
     EXPECT_EQ(make_image(name).rgba, image(name).rgba) << name;
 }
 
+// The start-up paints the images in groups on several threads: the same set, the same bytes.
+TEST_F(ImageAssets, GroupsHoldEveryImageOnceAndPaintTheSameBytes) {
+  std::multiset<std::string> grouped;
+  for (const std::vector<std::string>& group : image_groups()) {
+    const std::vector<Image> made = make_image_group(group);
+    ASSERT_EQ(made.size(), group.size());
+    for (size_t i = 0; i < group.size(); ++i) {
+      grouped.insert(group[i]);
+      EXPECT_EQ(made[i].name, group[i]);
+      EXPECT_EQ(made[i].rgba, image(group[i]).rgba) << group[i];
+    }
+  }
+  const std::vector<std::string> names = image_names();
+  EXPECT_EQ(grouped, std::multiset<std::string>(names.begin(), names.end()));
+  // A ball's skin and its picture share a group, so the skin is painted once for both.
+  const auto groups = image_groups();
+  EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [](const std::vector<std::string>& g) {
+    return g == std::vector<std::string>{"ball_7", "pic_ball_7"};
+  }));
+}
+
 TEST(ImageFallback, UnknownNamesGiveTheCheckerAndKeepTheName) {
   for (const char* name :
        {"", "nope", "ball_16", "pic_ball_16", "theme_a_9", "wall_7", "Icon_play", "icon_play "}) {

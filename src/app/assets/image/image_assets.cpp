@@ -1,5 +1,7 @@
 #include "image_assets.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 
@@ -11,19 +13,23 @@ namespace {
 struct Entry {
   std::string name;
   std::function<imggen::Canvas()> paint;
+  int skin = -1;  // a ball's skin, or (with picture) the skin a shop picture is painted from
+  bool picture = false;
 };
+
+constexpr int kPictureSize = 256;
 
 const std::vector<Entry>& catalogue() {
   static const std::vector<Entry> entries = [] {
     using namespace imggen;
     std::vector<Entry> e;
-    e.push_back({"ball_default", [] { return ball_skin(0); }});
+    e.push_back({"ball_default", [] { return ball_skin(0); }, 0});
     for (int i = 1; i < kBallSkins; ++i)
-      e.push_back({"ball_" + std::to_string(i), [i] { return ball_skin(i); }});
+      e.push_back({"ball_" + std::to_string(i), [i] { return ball_skin(i); }, i});
     // The pictures the shop and the my-balls screen show: "pic_" and the skin's name.
     for (int i = 0; i < kBallSkins; ++i)
       e.push_back({i == 0 ? std::string("pic_ball_default") : "pic_ball_" + std::to_string(i),
-                   [i] { return ball_picture(ball_skin(i), 256); }});
+                   [i] { return ball_picture(ball_skin(i), kPictureSize); }, i, true});
     for (int t = 0; t < kThemes; ++t) {
       e.push_back({"theme_a_" + std::to_string(t), [t] { return theme_surface(t, false); }});
       e.push_back({"theme_b_" + std::to_string(t), [t] { return theme_surface(t, true); }});
@@ -64,6 +70,53 @@ Image make_image(std::string_view name) {
   std::fprintf(stderr, "quillane: no image named \"%.*s\", showing a checker instead\n", int(name.size()),
                name.data());
   return missing_image(name);
+}
+
+std::vector<std::vector<std::string>> image_groups() {
+  std::vector<std::vector<std::string>> groups;
+  std::vector<size_t> group_of_skin;
+  for (const Entry& e : catalogue()) {
+    if (e.skin < 0) {
+      groups.push_back({e.name});
+      continue;
+    }
+    if (size_t(e.skin) >= group_of_skin.size()) group_of_skin.resize(size_t(e.skin) + 1, SIZE_MAX);
+    size_t& g = group_of_skin[size_t(e.skin)];
+    if (g == SIZE_MAX) {
+      g = groups.size();
+      groups.emplace_back();
+    }
+    groups[g].push_back(e.name);
+  }
+  return groups;
+}
+
+std::vector<Image> make_image_group(const std::vector<std::string>& names) {
+  // The skins painted so far in this group, kept only while it is painted.
+  std::vector<std::pair<int, imggen::Canvas>> skins;
+  auto skin = [&](int index) -> const imggen::Canvas* {
+    for (auto& [i, c] : skins)
+      if (i == index) return &c;
+    return nullptr;
+  };
+  std::vector<Image> made;
+  for (const std::string& name : names) {
+    const auto e =
+        std::find_if(catalogue().begin(), catalogue().end(), [&](const Entry& x) { return x.name == name; });
+    if (e == catalogue().end() || e->skin < 0) {
+      made.push_back(make_image(name));
+      continue;
+    }
+    if (e->picture) {
+      const imggen::Canvas* painted = skin(e->skin);
+      made.push_back(
+          imggen::to_image(painted ? imggen::ball_picture(*painted, kPictureSize) : e->paint(), name));
+      continue;
+    }
+    skins.emplace_back(e->skin, e->paint());
+    made.push_back(imggen::to_image(skins.back().second, name));
+  }
+  return made;
 }
 
 Image make_app_icon(int size) {

@@ -24,6 +24,12 @@ struct Image {
 // Every name make_image knows, in a fixed order.
 std::vector<std::string> image_names();
 
+// Every name of image_names() once, in groups of images that share their work (a ball's skin and the shop
+// picture painted from it); different groups can be painted on different threads at once.
+std::vector<std::vector<std::string>> image_groups();
+// Paints the images of one group, in its order, to the same bytes make_image gives for each.
+std::vector<Image> make_image_group(const std::vector<std::string>& names);
+
 // Paints the named image. An unknown name logs a message and returns a 2x2 magenta/black
 // checker carrying the requested name, so a typo shows on screen instead of crashing.
 Image make_image(std::string_view name);
