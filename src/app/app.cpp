@@ -9,11 +9,13 @@
 #include "app/autoplay.h"
 #include "app/data_dir.h"
 #include "app/lasting_objects.h"
+#include "app/later_images.h"
 #include "app/scenario.h"
 #include "game/layers.h"
 #include "platform/ads/ad_system.h"
 #include "platform/audio/audio.h"
 #include "platform/backend/backend.h"
+#include "platform/core/memory.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/store_lock.h"
@@ -166,7 +168,8 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   // While the worker still makes the images and sounds.
   renderer_->warm_up(w.input().screen_width(), w.input().screen_height());
   timer.mark("shader warm-up");
-  add_generated_assets(w.assets(), generated.get());
+  w.add_subsystem(
+      std::make_unique<LaterImages>(w, add_generated_assets(w.assets(), generated.get()), kHomeScene));
   timer.mark("images and sounds");
 
   try {
@@ -187,6 +190,8 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
     return false;
   }
   backend_->serve_state([this](const std::string& label) { return world_->dump_state(label).dump(); });
+  // The scratch space of making the assets and loading the scene goes back to the system.
+  qe::return_free_memory();
   return true;
 }
 

@@ -23,6 +23,8 @@ namespace quillane {
 
 // The build-index table of the game's scenes.
 std::vector<qe::SceneEntry> scene_catalogue();
+// Its home screen: every way back leads there.
+inline constexpr int kHomeScene = 0;
 // Registers every engine and game component type.
 void register_all_types(qe::Registry& r);
 

@@ -23,11 +23,11 @@ constexpr bool kThreads = true;
 
 // The pieces of work, each writing only its own slots of the result, so any number of threads can share
 // them and the result comes out in the same order however they are shared. The slowest come first (the
-// musics, then the balls, each a skin and its shop picture), so that no thread is left with a long one at
-// the end.
+// musics, then the balls, each a skin and its shop picture when both are made), so that no thread is left
+// with a long one at the end.
 struct Jobs {
-  std::vector<std::string> sounds = sound_clip_names();
-  std::vector<std::vector<std::string>> images = image_groups();
+  std::vector<std::string> sounds;
+  std::vector<std::vector<std::string>> images;
   std::vector<PcmClip> made_sounds = std::vector<PcmClip>(sounds.size());
   std::vector<std::vector<Image>> made_images = std::vector<std::vector<Image>>(images.size());
   std::atomic<size_t> next{0};
@@ -42,52 +42,77 @@ struct Jobs {
   void work() {
     for (size_t job = next++; job < count(); job = next++) run(job);
   }
-  GeneratedAssets take() {
-    GeneratedAssets made;
-    made.sounds = std::move(made_sounds);
+  // This thread and the helpers share the work.
+  void work_on_threads() {
+    std::vector<std::thread> helpers;
+    if (kThreads)
+      for (unsigned i = 1; i < worker_count(); ++i) helpers.emplace_back([this] { work(); });
+    work();
+    for (std::thread& t : helpers) t.join();
+  }
+  std::vector<Image> take_images() {
+    std::vector<Image> all;
     for (auto& group : made_images)
-      for (Image& img : group) made.images.push_back(std::move(img));
-    return made;
+      for (Image& img : group) all.push_back(std::move(img));
+    return all;
+  }
+
+  // Threads beside the main one, which opens the window and builds the shaders meanwhile: enough to finish
+  // the images and sounds before it does, few enough to leave it a core.
+  static unsigned worker_count() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1u, 4u);
   }
 };
 
-// Threads beside the main one, which opens the window and builds the shaders meanwhile: enough to finish
-// the images and sounds before it does, few enough to leave it a core.
-unsigned worker_count() {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 1u, 4u);
+GeneratedAssets make_all() {
+  std::vector<LaterImage> later = images_for_later();
+  std::vector<std::vector<std::string>> groups = image_groups();
+  for (auto& g : groups)
+    std::erase_if(g, [&](const std::string& name) {
+      return std::any_of(later.begin(), later.end(), [&](const LaterImage& l) { return l.name == name; });
+    });
+  std::erase_if(groups, [](const std::vector<std::string>& g) { return g.empty(); });
+  Jobs jobs{sound_clip_names(), std::move(groups)};
+  jobs.work_on_threads();
+  GeneratedAssets made;
+  made.images = jobs.take_images();
+  made.sounds = std::move(jobs.made_sounds);
+  made.later = std::move(later);
+  return made;
 }
 }  // namespace
 
 std::future<GeneratedAssets> generate_assets_async() {
-  if (!kThreads) {
-    return std::async(std::launch::deferred, [] {
-      Jobs jobs;
-      jobs.work();
-      return jobs.take();
-    });
-  }
-  return std::async(std::launch::async, [] {
-    Jobs jobs;
-    std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < worker_count(); ++i) helpers.emplace_back([&jobs] { jobs.work(); });
-    jobs.work();
-    for (std::thread& t : helpers) t.join();
-    return jobs.take();
-  });
+  return std::async(kThreads ? std::launch::async : std::launch::deferred, make_all);
 }
-void add_generated_assets(qe::Assets& assets, GeneratedAssets&& made) {
+
+std::vector<Image> paint_images(const std::vector<std::string>& names) {
+  std::vector<std::vector<std::string>> groups;
+  for (const std::string& name : names) groups.push_back({name});
+  Jobs jobs{{}, std::move(groups)};
+  jobs.work_on_threads();
+  return jobs.take_images();
+}
+
+std::vector<std::shared_ptr<qe::Texture>> add_generated_assets(qe::Assets& assets, GeneratedAssets&& made) {
   qe::register_render_assets(assets);
-  for (Image& img : made.images) {
-    auto tex = std::make_shared<qe::Texture>(img.width, img.height, std::move(img.rgba), img.name);
+  auto add = [&assets](const std::shared_ptr<qe::Texture>& tex) {
     auto sprite = std::make_shared<qe::Sprite>();
     sprite->texture = tex;
-    sprite->name = img.name;
+    sprite->name = tex->name();
     // The rounded panels stretch by nine-slicing: corners keep their size.
-    if (img.name == "ui_panel") sprite->border = qe::Vec4(32);
-    if (img.name == "ui_button") sprite->border = qe::Vec4(44);
-    assets.add<qe::Texture>(img.name, tex);
-    assets.add<qe::Sprite>(img.name, sprite);
+    if (tex->name() == "ui_panel") sprite->border = qe::Vec4(32);
+    if (tex->name() == "ui_button") sprite->border = qe::Vec4(44);
+    assets.add<qe::Texture>(tex->name(), tex);
+    assets.add<qe::Sprite>(tex->name(), sprite);
+  };
+  for (Image& img : made.images)
+    add(std::make_shared<qe::Texture>(img.width, img.height, std::move(img.rgba), img.name));
+  std::vector<std::shared_ptr<qe::Texture>> later;
+  for (const LaterImage& l : made.later) {
+    later.push_back(std::make_shared<qe::Texture>(l.width, l.height, std::vector<uint8_t>{}, l.name));
+    add(later.back());
   }
   for (PcmClip& pcm : made.sounds) {
     auto clip = std::make_shared<qe::AudioClip>();
@@ -99,6 +124,7 @@ void add_generated_assets(qe::Assets& assets, GeneratedAssets&& made) {
   // The crash's burst spheres: plain, so that each wears the colour of the part of the ball it came from.
   auto burst = std::make_shared<qe::Material>(qe::builtin_shader("Lit"));
   assets.add<qe::Material>("mat_burst", burst);
+  return later;
 }
 
 }  // namespace quillane

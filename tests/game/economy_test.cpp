@@ -292,5 +292,22 @@ TEST_F(EconomyTest, EachScreenShowsTheWalletLabelsItWants) {
   EXPECT_FALSE(shown("Profile/Panel/Loading"));
 }
 
+// The shop's ball pictures are left out of the start-up: on the home screen their textures are there, at
+// their size, with no pixels; the first screen past home paints them, to the bytes the painter gives.
+TEST_F(EconomyTest, BallPicturesArePaintedWhenAScreenPastHomeFirstLoads) {
+  boot();
+  frames(1);
+  auto picture = w().assets().find<qe::Sprite>("pic_ball_3");
+  ASSERT_TRUE(picture && picture->texture);
+  EXPECT_EQ(picture->texture->width(), 256);
+  EXPECT_TRUE(picture->texture->rgba().empty());
+  EXPECT_EQ(shop().ShopItemsList[3].Image, picture);
+  w().load_scene_now(3);
+  EXPECT_EQ(picture->texture->rgba(), make_image("pic_ball_3").rgba);
+  // Straight to a screen past home, as a script may start.
+  boot({}, 1);
+  EXPECT_EQ(w().assets().find<qe::Texture>("pic_ball_15")->rgba(), make_image("pic_ball_15").rgba);
+}
+
 }  // namespace
 }  // namespace quillane::testing

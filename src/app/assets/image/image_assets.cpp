@@ -72,6 +72,13 @@ Image make_image(std::string_view name) {
   return missing_image(name);
 }
 
+std::vector<LaterImage> images_for_later() {
+  std::vector<LaterImage> later;
+  for (const Entry& e : catalogue())
+    if (e.picture) later.push_back({e.name, kPictureSize, kPictureSize});
+  return later;
+}
+
 std::vector<std::vector<std::string>> image_groups() {
   std::vector<std::vector<std::string>> groups;
   std::vector<size_t> group_of_skin;

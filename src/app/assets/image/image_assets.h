@@ -24,6 +24,15 @@ struct Image {
 // Every name make_image knows, in a fixed order.
 std::vector<std::string> image_names();
 
+// The images no screen shows while the player is on the home screen (the ball pictures of the shop and the
+// my-balls screen), with the size each is painted at: the start-up leaves them out, and the game paints them
+// when it first leaves the home screen.
+struct LaterImage {
+  std::string name;
+  int width = 0, height = 0;
+};
+std::vector<LaterImage> images_for_later();
+
 // Every name of image_names() once, in groups of images that share their work (a ball's skin and the shop
 // picture painted from it); different groups can be painted on different threads at once.
 std::vector<std::vector<std::string>> image_groups();
