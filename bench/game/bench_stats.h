@@ -2,6 +2,7 @@
 // What the game's benchmarks share: order statistics of frame times and the process's resident memory.
 #include <algorithm>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <time.h>
@@ -28,6 +29,25 @@ inline double process_cpu_ms() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Resident memory in its two kinds: the process's own (heaps, stacks, the driver's copies of textures and
+// buffers) and the mapped files (code of the program and its libraries: the software rasteriser's compiler
+// is about 55 MiB of it), in MiB.
+struct Resident {
+  double anonymous = 0, files = 0;
+  double total() const { return anonymous + files; }
+};
+inline Resident resident_split() {
+  std::ifstream status("/proc/self/status");
+  Resident r;
+  std::string key;
+  double kib = 0;
+  while (status >> key) {
+    if (key == "RssAnon:" && status >> kib) r.anonymous = kib / 1024.0;
+    if ((key == "RssFile:" || key == "RssShmem:") && status >> kib) r.files += kib / 1024.0;
+  }
+  return r;
 }
 
 // The p-th quantile (0..1) of v; 0 for none.

@@ -74,7 +74,15 @@ int main(int argc, char** argv) {
   bench::RenderFloor floor(o.width, o.height);
 
   Series all, crash, burst;
-  std::vector<std::pair<double, double>> memory;  // game minute, MiB
+  std::vector<std::pair<double, bench::Resident>> memory;  // by game minute
+  // The samples of every frame, kept for the percentiles, are the benchmark's own memory, not the game's:
+  // reserved whole now, they are counted apart below.
+  const size_t frames_expected = size_t(game_seconds * 60 * 1.05) + 1024;
+  for (Series* s : {&all}) {
+    s->game.reserve(frames_expected);
+    s->floor.reserve(frames_expected);
+    s->triangles.reserve(frames_expected);
+  }
   size_t last_count = w.object_count();
   int ui_quads_most = 0;
   double next_minute = 60;
@@ -109,11 +117,11 @@ int main(int argc, char** argv) {
     }
     last_count = count;
     if (w.clock().time() >= next_minute) {
-      memory.emplace_back(next_minute / 60, bench::resident_mib());
+      memory.emplace_back(next_minute / 60, bench::resident_split());
       next_minute += 60;
     }
   }
-  memory.emplace_back(w.clock().time() / 60, bench::resident_mib());
+  memory.emplace_back(w.clock().time() / 60, bench::resident_split());
 
   std::printf("%s, %dx%d, seed %llu: %.0f s of game time, %zu frames, %zu runs\n",
               qe::gl::describe_context().c_str(), o.width, o.height, static_cast<unsigned long long>(*o.seed),
@@ -147,8 +155,15 @@ int main(int argc, char** argv) {
   std::vector<double> tri(all.triangles.begin(), all.triangles.end());
   std::printf("triangles: median frame %.0f, crash frames at most %lld; UI quads at most %d\n",
               percentile(tri, 0.5), static_cast<long long>(most(crash.triangles)), ui_quads_most);
-  std::printf("resident memory, rendered play:");
-  for (auto& [minute, mib] : memory) std::printf(" %.1f min %.0f MiB;", minute, mib);
+  // What the frame samples filled by the end (they grow by 24 bytes a frame, the crash and burst ones aside).
+  const double samples_mib =
+      double(all.game.size() * (sizeof(double) * 2 + sizeof(int64_t))) / (1024.0 * 1024.0);
+  std::printf(
+      "resident memory, rendered play (the floor's GL objects in it; the benchmark's own frame samples "
+      "%.1f MiB by the end):",
+      samples_mib);
+  for (auto& [minute, r] : memory)
+    std::printf(" %.1f min %.0f MiB (own %.0f, files %.0f);", minute, r.total(), r.anonymous, r.files);
   std::printf("\n");
   return 0;
 }
