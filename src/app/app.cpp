@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "app/assets.h"
 #include "app/autoplay.h"
@@ -52,6 +53,17 @@ struct StartupTimer {
     last = now;
   }
 };
+
+// With QUILLANE_TIMING, the moment the first frame is shown, on the clock a launching script reads (as
+// `date +%s%N`): the cold start ends there, not when the program exits.
+void note_first_frame_shown() {
+  static bool noted = std::getenv("QUILLANE_TIMING") == nullptr;
+  if (std::exchange(noted, true)) return;
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  std::fprintf(stderr, "start-up: first frame shown at %lld ns\n", static_cast<long long>(ns));
+}
 }  // namespace
 
 bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
@@ -199,6 +211,7 @@ void App::frame(float dt) {
   if (frame_observer_) frame_observer_(false);
   world_->frame(dt);
   if (backend_ && backend_->has_gl() && options_.headless) backend_->present();
+  note_first_frame_shown();
   if (frame_observer_) frame_observer_(true);
 }
 
@@ -283,6 +296,7 @@ int App::run_window() {
     w.frame(dt);
     if (bot) bot->after_frame();
     backend_->present();
+    note_first_frame_shown();
     if (w.os().quit_requested()) return false;
     if (!w.data_error().empty()) {
       loop->code = broken_scene();

@@ -1,8 +1,9 @@
 #pragma once
-// The game's textures and icons, painted in code at start-up: the game ships no image files.
+// The game's textures and icons, painted in code: the game ships no image files.
 //
-// Every image is deterministic (same bytes on every run and platform build) and the whole set
-// is cheap enough to make on the first frame.
+// Every image is deterministic (same bytes on every run and platform build, whichever thread
+// paints it). All of them take about 120 ms of one core; the start-up shares them out over a few
+// threads and leaves the ball pictures for later (images_for_later).
 
 #include <cstdint>
 #include <filesystem>
