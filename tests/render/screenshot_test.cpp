@@ -244,6 +244,25 @@ TEST_F(Screenshot, ChangedSamplingIsUsedOnTheNextFrame) {
 
 // Objects with a texture and a mesh of their own come and go for a while: each one's GPU copies go with it,
 // while those of a texture something still holds stay and keep drawing.
+// A texture still held but no longer drawn (a theme of an earlier run, the shop's pictures after the shop)
+// gives its GPU copy up after ten seconds of frames, and is uploaded again when it is drawn again.
+TEST_F(Screenshot, ATextureLongUndrawnGivesItsGpuCopyUpAndComesBackWhenDrawn) {
+  rw->camera(Vec3(0), Color(0, 0, 0, 1));
+  auto texture = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});
+  GameObject* o = rw->mesh_object("quad", Vec3(0, 0, 1), Color(1), "Unlit");
+  o->get_component<MeshRenderer>()->material().main_texture = texture;
+  frame();
+  const size_t drawn = rw->renderer->stats().gpu_textures;
+  o->set_active(false);
+  for (int i = 0; i < 599; ++i) rw->world->frame(1.0f / 60.0f);
+  EXPECT_EQ(rw->renderer->stats().gpu_textures, drawn) << "kept while undrawn for less than ten seconds";
+  rw->world->frame(1.0f / 60.0f);
+  EXPECT_EQ(rw->renderer->stats().gpu_textures, drawn - 1);
+  o->set_active(true);
+  expect_near(at(frame(), kW / 2, kH / 2), {255, 0, 0}, "drawn again from its pixels");
+  EXPECT_EQ(rw->renderer->stats().gpu_textures, drawn);
+}
+
 TEST_F(Screenshot, GpuCopiesGoWithTheirTexturesAndMeshes) {
   rw->camera(Vec3(0), Color(0, 0, 0, 1));
   auto shared = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{0, 255, 0, 255});

@@ -150,7 +150,7 @@ void GlDevice::release_unused() {
       ++it;
     }
   for (auto it = textures_.begin(); it != textures_.end();)
-    if (it->second.source.expired()) {
+    if (it->second.source.expired() || frame_ - it->second.drawn >= kIdleFrames) {
       release_.textures.push_back(it->second.name);
       it = textures_.erase(it);
     } else {
@@ -259,6 +259,7 @@ const GlDevice::GpuTexture* GlDevice::gpu_copy(const Texture* t) {
     return nullptr;
   auto [it, fresh] = textures_.try_emplace(t->id());
   GpuTexture& g = it->second;
+  g.drawn = frame_;
   if (fresh) {
     gl::GenTextures(1, &g.name);
     g.source = t->weak_from_this();
@@ -434,6 +435,7 @@ void GlDevice::draw_ui(const FramePlan& plan) {
 }
 
 void GlDevice::draw(const FramePlan& plan) {
+  ++frame_;
   last_width_ = plan.width;
   last_height_ = plan.height;
   gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target_fbo_));

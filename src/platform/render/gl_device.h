@@ -5,7 +5,10 @@
 //
 // Meshes and textures stay plain CPU data. The device keeps the map from their ids to GL objects, uploads on
 // first draw and again when the version moves on, and holds a weak reference to each: after drawing, the GL
-// objects of every mesh and texture whose last shared_ptr has gone (on whatever thread) are deleted.
+// objects of every mesh and texture whose last shared_ptr has gone (on whatever thread) are deleted. A
+// texture not drawn for kIdleFrames gives its GPU copy up as well (its pixels stay on the CPU side, and its
+// next draw uploads them again): the driver holds what the screen shows lately, not every theme, picture and
+// text size ever drawn, so a long session's memory stays flat.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -28,6 +31,9 @@ class GlDevice {
   void draw(const FramePlan& plan);
   // The last drawn frame, RGBA, row 0 on top.
   bool read_pixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  // Ten seconds of frames at the game's 60 a second: a theme of the last run, the shop's pictures once the
+  // shop is left, a text size no longer shown.
+  static constexpr uint64_t kIdleFrames = 600;
   // GPU copies held right now (the white texture and the streaming buffers not counted).
   size_t live_textures() const { return textures_.size(); }
   size_t live_meshes() const { return meshes_.size(); }
@@ -48,6 +54,7 @@ class GlDevice {
   struct GpuTexture {
     GLuint name = 0;
     uint64_t version = 0;
+    uint64_t drawn = 0;                                    // the last frame that drew it
     bool repeat = false, linear = false, mipmaps = false;  // as uploaded
     bool white = false;  // every texel is opaque white (drawn as no texture)
     std::weak_ptr<const Texture> source;
@@ -66,7 +73,7 @@ class GlDevice {
   void draw_meshes(const std::vector<MeshBatch>& batches, const SceneParams& s);
   void draw_trails(const FramePlan& plan);
   void draw_ui(const FramePlan& plan);
-  // After drawing: frees the GPU copies whose mesh or texture is gone.
+  // After drawing: frees the GPU copies whose mesh or texture is gone, and those of textures long undrawn.
   void release_unused();
   void queue_release(const GpuMesh& g);
   void delete_released();
@@ -74,6 +81,7 @@ class GlDevice {
   bool ok_ = false;
   // Mipmapped textures sample the nearer level only, not a blend of two (software rasterisers).
   bool one_mip_level_only_ = false;
+  uint64_t frame_ = 0;  // frames drawn
   GLint target_fbo_ = 0;
   int last_width_ = 0, last_height_ = 0;
   // Meshes: [lit][textured]. UI: plain colour, texture x colour, glyph coverage x colour.
