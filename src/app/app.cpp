@@ -56,6 +56,14 @@ struct StartupTimer {
 
 // With QUILLANE_TIMING, the moment the first frame is shown, on the clock a launching script reads (as
 // `date +%s%N`): the cold start ends there, not when the program exits.
+// Each scene load (every restart reloads home) leaves the heap with the freed objects of the scene before
+// and the scratch space of building this one, scattered between live ones: about 6 MB once a session has
+// run a while, resident until handed back. The first load also returns what making the assets left.
+class FreeMemoryOnLoad : public qe::Subsystem {
+ public:
+  void on_scene_switched() override { qe::return_free_memory(); }
+};
+
 void note_first_frame_shown() {
   static bool noted = std::getenv("QUILLANE_TIMING") == nullptr;
   if (std::exchange(noted, true)) return;
@@ -175,6 +183,7 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   audio_ = w.add_subsystem(qe::make_audio_system(!options_.headless));
   renderer_ = w.add_subsystem(std::make_unique<qe::Renderer>(backend_->has_gl()));
   w.add_subsystem(std::make_unique<qe::AdSystem>(w));
+  w.add_subsystem(std::make_unique<FreeMemoryOnLoad>());
   qe::register_ui_assets(w.assets());
   timer.mark("engine layers");
   // While the worker still makes the images and sounds.
@@ -202,8 +211,6 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
     return false;
   }
   backend_->serve_state([this](const std::string& label) { return world_->dump_state(label).dump(); });
-  // The scratch space of making the assets and loading the scene goes back to the system.
-  qe::return_free_memory();
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Hands the allocator's free pages back to the system. Making the images and sounds leaves the heaps of the
-// threads that made them (and the main one) with freed scratch space that would otherwise stay resident for
-// the whole run; called once the game is loaded. Does nothing where the C library keeps no such pages.
+// Hands the allocator's free pages back to the system: freed memory between live blocks otherwise stays
+// resident for the whole session (the asset threads' scratch space, the objects of scenes gone). Called at
+// each scene load. Does nothing where the C library keeps no such pages.
 namespace qe {
 
 void return_free_memory();
