@@ -52,7 +52,9 @@ SAN_SUPP := $(CURDIR)/tests/sanitizers
 KEEP_LOADED := build/asan/keep_loaded.so
 # The preload comes before the sanitizer's runtime, which is allowed to load second (verify_asan_link_order=0);
 # the programs the tests start that are not built with it (the shell, packaging tools) only get the shim.
-ASAN_ENV := LD_PRELOAD=$(CURDIR)/$(KEEP_LOADED) \
+# A sanitized game starts about three times slower: the kill test's kills may come up to 3.6 s after a start,
+# so that its rounds still reach play and the shop before the kill.
+ASAN_ENV := LD_PRELOAD=$(CURDIR)/$(KEEP_LOADED) QUILLANE_KILL_MAX_MS=3600 \
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1:verify_asan_link_order=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(SAN_SUPP)/lsan.supp
