@@ -25,6 +25,14 @@ float gap(float a0, float a1, float b0, float b1) {
   return std::max({0.0f, b0 - a1, a0 - b1});
 }
 
+// How far beside a pad a ball rolling level with it touches it (negative: the plate lies too deep to touch):
+// the plate's top sits under the ball's centre.
+float touch_reach(const Box& pad) {
+  const float below = kRestHeight - pad.hi.y;
+  if (below >= kBallRadius) return -1;
+  return std::sqrt(kBallRadius * kBallRadius - std::max(0.0f, below) * below);
+}
+
 }  // namespace
 
 float Router::lane_x(int l) const {
@@ -61,9 +69,8 @@ void Router::pads_of(const Course::Frame& f, std::vector<uint8_t>& on, std::vect
   std::fill(doubtful.begin(), doubtful.end(), uint8_t(0));
   const float middle = 0.5f * (f.z0 + f.z1);
   for (const Box& p : f.pads) {
-    const float below = kRestHeight - p.hi.y;  // the plate's top under the ball's centre
-    if (below >= kBallRadius) continue;
-    const float touch = std::sqrt(kBallRadius * kBallRadius - std::max(0.0f, below) * below);
+    const float touch = touch_reach(p);
+    if (touch < 0) continue;
     auto reach = [&](float z0) {  // how far beside the plate the ball touches it, over z0..f.z1
       const float dz = gap(z0, f.z1, p.lo.z, p.hi.z);
       return dz < touch ? std::sqrt(touch * touch - dz * dz) : -1.0f;
@@ -233,9 +240,8 @@ Route Router::plan(const Course& c, const RouteStart& start, const RouteRules& r
       const Course::Frame& f = c[k + 1];
       const float first = f.z0 + (f.z1 - f.z0) * (model.step / model.frame);
       for (const Box& p : f.pads) {
-        const float below = kRestHeight - p.hi.y;
-        if (below >= kBallRadius || gap(f.z0, first, p.lo.z, p.lo.z) >= kBallRadius) continue;
-        const float touch = std::sqrt(kBallRadius * kBallRadius - std::max(0.0f, below) * below);
+        const float touch = touch_reach(p);
+        if (touch < 0 || gap(f.z0, first, p.lo.z, p.lo.z) >= kBallRadius) continue;
         for (int l = 0; l < lanes_; ++l)
           if (!now_[0].closed[size_t(l)] && lane_x(l) > p.lo.x - touch && lane_x(l) < p.hi.x + touch)
             now_[0].value[size_t(l)] = base_[size_t(l)] + thrown_next.value[size_t(l)];
