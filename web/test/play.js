@@ -208,12 +208,13 @@ async function main() {
     assert.deepEqual(still, [0, 0, 1]);
   });
 
+  const hide = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+
   await check("a hidden tab holds the sound, and the run is paused when it shows again", async () => {
-    const hide = (hidden) => page.evaluate((h) => {
-      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
-      document.dispatchEvent(new Event("visibilitychange"));
-    }, hidden);
     await hide(true);
     await until("the sound to stop", async () => !(await quietly("window.quillane.audioStates()")).includes("running"), 5000);
     await hide(false);
@@ -238,6 +239,15 @@ async function main() {
   });
 
   await check("what the game stored is there after a reload", async () => {
+    // A running game stores its score as it climbs: pause it (the tab hidden and shown again; the run may be over
+    // already) so that what was stored before the reload is what the page holds when it unloads.
+    await hide(true);
+    await hide(false);
+    await until("the run to stand still", async () => {
+      const d = await dump("shown");
+      const b = ball(d);
+      return d.holds.includes("pause") || !b || !b.active;
+    }, 10000);
     await page.evaluate(() => window.quillane.storageIdle());
     const stored = (await dump("before reload")).prefs;
     await open("", () => page.reload());
