@@ -105,8 +105,9 @@ void Game_Stop::createPiece(int x, int y, int z) {
   }
   auto* body = piece->add_component<qe::Rigidbody>();
   body->mass = cubeSize;
-  // The heap of pieces is a thousand contacts in its first frames: a few solver passes throw it apart as ten
-  // do, at half the cost.
+  // Nothing hears the pieces: they are stepped as loose pieces, and the heap's thousand contacts of its first
+  // frames are thrown apart by a few solver passes as by ten.
+  body->debris = true;
   body->solver_iterations = kPieceSolverIterations;
   pieces_.emplace_back(piece);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/debris.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/proxies.h"
 #include "platform/physics/shape_cache.h"
@@ -107,6 +108,8 @@ struct qe::PhysicsWorld::Impl {
   void follow_bodies();
   void rebuild_body(detail::BodyProxy& b);
   void withdraw_body(detail::BodyProxy& b);
+  void leave_world(detail::BodyProxy& b);
+  void enter_world(detail::BodyProxy& b);
   void teleport(detail::BodyProxy& b, uint64_t version);
   void set_damping(detail::BodyProxy& b);
   void set_iterations(detail::BodyProxy& b);
@@ -147,6 +150,7 @@ struct qe::PhysicsWorld::Impl {
       trigger_pairs;  // told by the pair cache while the world removes objects, so it outlives it
   detail::Solver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  detail::DebrisSet debris;  // loose pieces, stepped after Bullet's bodies
 
   uint32_t matrix[kLayerCount];
   bool matrix_dirty = false;
@@ -156,7 +160,7 @@ struct qe::PhysicsWorld::Impl {
   std::vector<detail::BodyProxy*> bodies;
   std::vector<detail::Proxy*> left;       // their pairs are dropped without events
   std::vector<detail::Proxy*> graveyard;  // dead proxies, freed once their pairs are dropped
-  size_t bodies_in_world = 0;
+  size_t bodies_in_world = 0;  // in Bullet's world (loose pieces are not)
   std::vector<detail::ContactPair> touching;    // sorted: the pairs in touch after the last step
   std::vector<detail::ContactPair> sweep_hits;  // found by teleport sweeps since the last step
   std::vector<detail::ContactPair> candidates;

@@ -29,7 +29,7 @@ PhysicsWorld::Impl::Impl() {
 PhysicsWorld::Impl::~Impl() {
   flush_leaving();
   for (BodyProxy* b : bodies) {
-    if (b->in_world) world.removeRigidBody(b->body);
+    if (b->in_world && !b->debris) world.removeRigidBody(b->body);
     ProxyAccess::of(*b->rb) = nullptr;
   }
   for (ColliderProxy* p : colliders) {
@@ -56,6 +56,7 @@ void PhysicsWorld::Impl::step(float dt) {
     broadphase.calculateOverlappingPairs(&dispatcher);
     dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), info, &dispatcher);
   }
+  debris.step(broadphase, world.getGravity(), dt, step_index);
   follow_bodies();
   update_triggers();
   // Moves taken in from here on (during event delivery, say) belong to the next step.

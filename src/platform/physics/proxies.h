@@ -66,6 +66,8 @@ struct BodyProxy : Proxy {
   int solver_iterations = -1;  // as asked for (Rigidbody::solver_iterations)
   int iterations = 10;         // as the solver uses it (at least 1)
   bool kinematic = false, gravity = true;
+  bool debris_asked = false;  // Rigidbody::debris as built
+  bool debris = false;        // in the world as a loose piece (DebrisSet), not in Bullet's
   int layer = 0;
   float min_extent = 0;
 };

@@ -47,6 +47,9 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float ra
   probe.setUserIndex(kFlagProbe);
   OverlapHits hits(w, probe, layer_mask);
   w.world.contactTest(&probe, hits);
+  w.debris.overlapping(to_bt(centre), shape.getRadius(), [&](BodyProxy& b) {
+    if (layer_mask & (1u << b.parts[0]->layer)) hits.found.push_back(b.parts[0]);
+  });
   std::sort(hits.found.begin(), hits.found.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
   hits.found.erase(std::unique(hits.found.begin(), hits.found.end()), hits.found.end());
   std::vector<Collider*> out;

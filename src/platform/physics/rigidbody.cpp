@@ -80,6 +80,7 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
   t.field("drag", &Rigidbody::drag);
   t.field("angular_drag", &Rigidbody::angular_drag);
   t.field("solver_iterations", &Rigidbody::solver_iterations);
+  t.field("debris", &Rigidbody::debris);
 }
 
 }  // namespace qe

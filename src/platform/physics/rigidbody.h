@@ -26,6 +26,13 @@ class Rigidbody : public Component {
   // Passes of the contact solver over the bodies this one touches (the most any of them asks for): fewer
   // make a heap of bodies cheaper and a little softer.
   int solver_iterations = 10;
+  // A loose piece (a burst's spheres): a body whose one collider is a solid sphere on its own object is
+  // stepped by the physics' own loop for loose pieces, at a fraction of a full body's cost. It falls, is
+  // pushed, rolls and rests on the colliders and the other pieces it meets as a full body does, and is pushed
+  // by what moves into it, but it pushes nothing of the full physics back, takes part in no contact or
+  // trigger events, and once it has fallen far below everything it could land on it rests where it is.
+  // Any other body ignores the flag.
+  bool debris = false;
 
   Vec3 velocity() const;
   void set_velocity(const Vec3& v);

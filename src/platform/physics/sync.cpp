@@ -305,7 +305,7 @@ void PhysicsWorld::Impl::sync_body(BodyProxy& b) {
     return;
   }
   if (b.dirty || !b.in_world || rb.mass != b.mass || rb.is_kinematic != b.kinematic ||
-      rb.use_gravity != b.gravity) {
+      rb.use_gravity != b.gravity || rb.debris != b.debris_asked) {
     rebuild_body(b);
     return;
   }
@@ -333,11 +333,7 @@ void PhysicsWorld::Impl::set_iterations(BodyProxy& b) {
 // btRigidBody itself is kept, with its velocity, for as long as the component lives.
 void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
   Rigidbody& rb = *b.rb;
-  if (b.in_world) {
-    world.removeRigidBody(b.body);
-    b.in_world = false;
-    --bodies_in_world;
-  }
+  if (b.in_world) leave_world(b);
   b.parts.clear();
   for (ColliderProxy* p : b.attached)
     if (!p->trigger) b.parts.push_back(p);
@@ -414,18 +410,38 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
   }
   b.body->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   b.body->setDeactivationTime(0);
-  world.addRigidBody(b.body, group_of(b.layer), b.parts.empty() ? 0 : mask_of(b.layer));
-  b.in_world = true;
-  ++bodies_in_world;
+  b.debris_asked = rb.debris;
+  b.debris = rb.debris && !b.kinematic && b.attached.size() == 1 && b.parts.size() == 1 &&
+             shape == b.parts[0]->shape && shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+  enter_world(b);
   b.dirty = false;
   b.version = b.object->transform().version();
   b.moved_step = step_index;
 }
 
-void PhysicsWorld::Impl::withdraw_body(BodyProxy& b) {
-  world.removeRigidBody(b.body);
+// Into Bullet's world, or among the loose pieces.
+void PhysicsWorld::Impl::enter_world(BodyProxy& b) {
+  if (b.debris) {
+    debris.add(b, group_of(b.layer), mask_of(b.layer));
+  } else {
+    world.addRigidBody(b.body, group_of(b.layer), b.parts.empty() ? 0 : mask_of(b.layer));
+    ++bodies_in_world;
+  }
+  b.in_world = true;
+}
+
+void PhysicsWorld::Impl::leave_world(BodyProxy& b) {
+  if (b.debris) {
+    debris.remove(b);
+  } else {
+    world.removeRigidBody(b.body);
+    --bodies_in_world;
+  }
   b.in_world = false;
-  --bodies_in_world;
+}
+
+void PhysicsWorld::Impl::withdraw_body(BodyProxy& b) {
+  leave_world(b);
   mark_left(b);
   for (ColliderProxy* p : b.parts) mark_left(*p);
 }
@@ -437,14 +453,16 @@ void PhysicsWorld::Impl::teleport(BodyProxy& b, uint64_t version) {
   const btTransform from = b.body->getWorldTransform();
   b.version = version;
   b.moved_step = step_index;
-  if (!b.kinematic && !b.parts.empty() && (to.getOrigin() - from.getOrigin()).length() > 0.5f * b.min_extent)
+  // A loose piece reports nothing, so nothing it jumps through needs to know.
+  if (!b.kinematic && !b.debris && !b.parts.empty() &&
+      (to.getOrigin() - from.getOrigin()).length() > 0.5f * b.min_extent)
     sweep(b, from, to);
   b.body->setWorldTransform(to);
   if (!b.kinematic) {
     b.body->setInterpolationWorldTransform(to);
     b.body->activate(true);
   }
-  world.updateSingleAabb(b.body);
+  if (!b.debris) world.updateSingleAabb(b.body);
 }
 
 void PhysicsWorld::Impl::sync_out() {
@@ -469,8 +487,8 @@ void PhysicsWorld::Impl::reinsert_all() {
   }
   for (BodyProxy* b : bodies) {
     if (!b->in_world) continue;
-    world.removeRigidBody(b->body);
-    world.addRigidBody(b->body, group_of(b->layer), b->parts.empty() ? 0 : mask_of(b->layer));
+    leave_world(*b);
+    enter_world(*b);
     b->body->activate(true);
     b->moved_step = step_index;
   }

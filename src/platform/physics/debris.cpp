@@ -1,0 +1,358 @@
+#include "platform/physics/debris.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/proxies.h"
+
+namespace qe::detail {
+
+namespace {
+
+// Bullet's numbers, so that a piece behaves as a body of the full physics would: contacts are kept from 2 cm
+// apart, a sphere sunk deeper than 4 cm is pushed out by its position alone (Bullet's split impulse), a fifth
+// of the overlap a step, and both sides' friction of 0.5 combine to 0.25.
+constexpr btScalar kSlop = 0.02f;
+constexpr btScalar kDeep = 0.04f;
+constexpr btScalar kErp = 0.2f;
+constexpr btScalar kFriction = 0.25f;
+// A piece slower than these for two seconds falls asleep.
+constexpr btScalar kSleepSpeed = 0.8f, kSleepSpin = 1.0f, kSleepAfter = 2.0f;
+// A piece this far below everything it could land on is never coming back: it rests where it is.
+constexpr btScalar kLostDepth = 10;
+// A solid sphere's inertia is 2/5 m r^2, so a push at its surface turns it by 5/2 of the push over m r.
+constexpr btScalar kSpin = 2.5f;
+// A collider unmoved for this many steps is standing still (a hazard moved once a frame skips steps).
+constexpr uint64_t kStillAfter = 8;
+
+bool sees(int group_a, int mask_a, int group_b, int mask_b) {
+  return (group_a & mask_b) && (group_b & mask_a);
+}
+
+// The closest point of a box to a sphere's centre: the normal from the box to the centre and the gap between
+// the surfaces (negative inside; a centre inside the box leaves through the nearest face).
+void box_contact(const btTransform& pose, const btVector3& half, const btVector3& centre, btScalar r,
+                 btVector3& n, btScalar& gap) {
+  const btVector3 local = pose.invXform(centre);
+  btVector3 closest = local;
+  closest.setMax(-half);
+  closest.setMin(half);
+  const btVector3 out = local - closest;
+  const btScalar d2 = out.length2();
+  if (d2 > 1e-12f) {
+    const btScalar d = std::sqrt(d2);
+    n = pose.getBasis() * (out / d);
+    gap = d - r;
+    return;
+  }
+  int axis = 0;
+  btScalar depth = BT_LARGE_FLOAT;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar inside = half[i] - std::abs(local[i]);
+    if (inside < depth) {
+      depth = inside;
+      axis = i;
+    }
+  }
+  btVector3 face(0, 0, 0);
+  face[axis] = local[axis] < 0 ? -1 : 1;
+  n = pose.getBasis() * face;
+  gap = -depth - r;
+}
+
+}  // namespace
+
+void DebrisSet::add(BodyProxy& b, int group, int mask) {
+  Piece p{};
+  p.proxy = &b;
+  p.body = b.body;
+  p.r = static_cast<const btSphereShape*>(b.parts[0]->shape)->getRadius();
+  p.inv_m = b.body->getInvMass();
+  p.group = group;
+  p.mask = mask;
+  pieces_.push_back(p);
+  by_x_.clear();
+}
+
+void DebrisSet::remove(BodyProxy& b) {
+  for (size_t i = 0; i < pieces_.size(); ++i)
+    if (pieces_[i].proxy == &b) {
+      pieces_[i] = pieces_.back();
+      pieces_.pop_back();
+      by_x_.clear();
+      return;
+    }
+}
+
+void DebrisSet::step(btBroadphaseInterface& broadphase, const btVector3& gravity, float dt,
+                     uint64_t step_index) {
+  if (pieces_.empty()) return;
+  btVector3 lo, hi;
+  broadphase.getBroadphaseAabb(lo, hi);
+  has_floor_ = lo != hi;
+  floor_ = lo.y() - kLostDepth;
+  int iterations = 1;
+  for (Piece& p : pieces_) {
+    btRigidBody& b = *p.body;
+    const btTransform& t = b.getWorldTransform();
+    p.p = t.getOrigin();
+    p.q = t.getRotation();
+    p.v = p.w = btVector3(0, 0, 0);
+    p.awake = b.isActive();
+    if (!p.awake) continue;
+    if (b.getDeactivationTime() > kSleepAfter || (has_floor_ && p.p.y() + p.r < floor_)) {
+      b.setLinearVelocity(p.v);
+      b.setAngularVelocity(p.w);
+      b.clearForces();
+      b.setActivationState(ISLAND_SLEEPING);
+      p.awake = false;
+      continue;
+    }
+    if (b.getLinearDamping() != p.drag || b.getAngularDamping() != p.angular_drag) {
+      p.drag = b.getLinearDamping();
+      p.angular_drag = b.getAngularDamping();
+      p.keep_v = std::pow(1 - p.drag, dt);
+      p.keep_w = std::pow(1 - p.angular_drag, dt);
+    }
+    const bool falls = !(b.getFlags() & BT_DISABLE_WORLD_GRAVITY);
+    p.v = (b.getLinearVelocity() + ((falls ? gravity : btVector3(0, 0, 0)) + b.getTotalForce() * p.inv_m) * dt) *
+          p.keep_v;
+    p.w = b.getAngularVelocity() * p.keep_w;
+    b.clearForces();
+    iterations = std::max(iterations, p.proxy->iterations);
+  }
+  gather_obstacles(broadphase, dt, step_index);
+  find_contacts(dt);
+  solve(iterations, dt);
+  integrate(dt);
+}
+
+void DebrisSet::gather_obstacles(btBroadphaseInterface& broadphase, float dt, uint64_t step_index) {
+  obstacles_.clear();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (const Piece& p : pieces_) {
+    if (has_floor_ && p.p.y() + p.r < floor_) continue;
+    const btScalar reach = p.r + kSlop + p.v.length() * dt;
+    lo.setMin(p.p - btVector3(reach, reach, reach));
+    hi.setMax(p.p + btVector3(reach, reach, reach));
+  }
+  if (lo.x() > hi.x()) return;
+  struct Found : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+      objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  } found;
+  broadphase.aabbTest(lo, hi, found);
+  for (const btCollisionObject* o : found.objects) {
+    if (!o->hasContactResponse()) continue;  // triggers
+    // How it moved since it was last seen; Bullet's own bodies know their velocity.
+    const btVector3& origin = o->getWorldTransform().getOrigin();
+    auto [it, fresh] = tracks_.try_emplace(o, Track{origin, step_index, step_index, btVector3(0, 0, 0)});
+    Track& t = it->second;
+    if (!fresh && origin != t.origin) {
+      const uint64_t steps = std::clamp<uint64_t>(step_index - t.moved_step, 1, kStillAfter);
+      t.velocity = (origin - t.origin) / (btScalar(steps) * dt);
+      t.origin = origin;
+      t.moved_step = step_index;
+    } else if (step_index - t.moved_step > kStillAfter) {
+      t.velocity.setZero();
+    }
+    t.seen_step = step_index;
+    btVector3 velocity = t.velocity;
+    if (const btRigidBody* body = btRigidBody::upcast(o); body && !body->isStaticOrKinematicObject())
+      velocity = body->getLinearVelocity();
+    const btCollisionShape& shape = *o->getCollisionShape();
+    if (shape.isCompound()) {
+      const auto& compound = static_cast<const btCompoundShape&>(shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        add_obstacle(*o, *compound.getChildShape(i), o->getWorldTransform() * compound.getChildTransform(i),
+                     velocity);
+    } else {
+      add_obstacle(*o, shape, o->getWorldTransform(), velocity);
+    }
+  }
+  // Colliders long out of reach are forgotten (their objects may be freed and the addresses reused).
+  if (step_index % 64 == 0)
+    std::erase_if(tracks_, [&](const auto& e) { return step_index - e.second.seen_step > 16; });
+}
+
+void DebrisSet::add_obstacle(const btCollisionObject& o, const btCollisionShape& shape, const btTransform& pose,
+                             const btVector3& velocity) {
+  Obstacle ob;
+  if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    ob.box = true;
+    ob.half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+  } else if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    ob.box = false;
+    ob.half = btVector3(static_cast<const btSphereShape&>(shape).getRadius(), 0, 0);
+  } else {
+    return;  // the empty shape of a body with no solid part
+  }
+  ob.pose = pose;
+  shape.getAabb(pose, ob.lo, ob.hi);
+  ob.velocity = velocity;
+  const btBroadphaseProxy* h = o.getBroadphaseHandle();
+  ob.group = h->m_collisionFilterGroup;
+  ob.mask = h->m_collisionFilterMask;
+  obstacles_.push_back(ob);
+}
+
+void DebrisSet::touch(int a, int b, const btVector3& n, btScalar gap, const btVector3& target) {
+  Contact c;
+  c.a = a;
+  c.b = b;
+  c.n = n;
+  c.gap = gap;
+  c.target = target;
+  contacts_.push_back(c);
+}
+
+void DebrisSet::find_contacts(float dt) {
+  contacts_.clear();
+  const int n = int(pieces_.size());
+  btScalar fastest = 0, widest = 0;
+  for (int i = 0; i < n; ++i) {
+    Piece& p = pieces_[size_t(i)];
+    const btScalar speed = p.v.length();
+    fastest = std::max(fastest, speed);
+    widest = std::max(widest, p.r);
+    const btScalar reach = kSlop + speed * dt;
+    const btVector3 around(p.r + reach, p.r + reach, p.r + reach);
+    const btVector3 lo = p.p - around, hi = p.p + around;
+    for (size_t j = 0; j < obstacles_.size(); ++j) {
+      const Obstacle& o = obstacles_[j];
+      // A sleeping piece only feels what moves into it.
+      if (!p.awake && o.velocity.isZero()) continue;
+      if (!TestAabbAgainstAabb2(lo, hi, o.lo, o.hi) || !sees(p.group, p.mask, o.group, o.mask)) continue;
+      btVector3 normal;
+      btScalar gap;
+      if (o.box) {
+        box_contact(o.pose, o.half, p.p, p.r, normal, gap);
+      } else {
+        const btVector3 d = p.p - o.pose.getOrigin();
+        const btScalar len = d.length();
+        normal = len > 1e-6f ? d / len : btVector3(0, 1, 0);
+        gap = len - o.half.x() - p.r;
+      }
+      if (gap >= reach) continue;
+      if (!p.awake) {
+        p.awake = true;
+        p.body->activate(true);
+      }
+      touch(i, -int(j) - 1, normal, gap, o.velocity);
+    }
+  }
+  // Piece against piece: a sweep along x over the pieces in x order (kept from the last step, so the sort
+  // has little to do).
+  if (by_x_.size() != pieces_.size()) {
+    by_x_.resize(pieces_.size());
+    for (int i = 0; i < n; ++i) by_x_[size_t(i)] = i;
+  }
+  for (size_t i = 1; i < by_x_.size(); ++i) {
+    const int k = by_x_[i];
+    const btScalar x = pieces_[size_t(k)].p.x();
+    size_t j = i;
+    for (; j > 0 && pieces_[size_t(by_x_[j - 1])].p.x() > x; --j) by_x_[j] = by_x_[j - 1];
+    by_x_[j] = k;
+  }
+  const btScalar window = 2 * widest + kSlop + 2 * fastest * dt;
+  for (size_t ii = 0; ii < by_x_.size(); ++ii) {
+    const int i = by_x_[ii];
+    Piece& a = pieces_[size_t(i)];
+    for (size_t jj = ii + 1; jj < by_x_.size(); ++jj) {
+      const int j = by_x_[jj];
+      Piece& b = pieces_[size_t(j)];
+      if (b.p.x() - a.p.x() > window) break;
+      if (!a.awake && !b.awake) continue;
+      const btVector3 d = a.p - b.p;
+      const btScalar reach = kSlop + (a.v.length() + b.v.length()) * dt;
+      const btScalar touch_at = a.r + b.r + reach;
+      if (d.length2() >= touch_at * touch_at || !sees(a.group, a.mask, b.group, b.mask)) continue;
+      // A sleeping piece is a fixed stone to a slow one, and woken by a fast one.
+      Piece& sleeper = a.awake ? b : a;
+      const Piece& mover = a.awake ? a : b;
+      if (!sleeper.awake && mover.v.length2() > kSleepSpeed * kSleepSpeed) {
+        sleeper.awake = true;
+        sleeper.body->activate(true);
+      }
+      const btScalar len = d.length();
+      touch(i, j, len > 1e-6f ? d / len : btVector3(0, 1, 0), len - a.r - b.r, btVector3(0, 0, 0));
+    }
+  }
+}
+
+// Sequential impulses: each contact keeps the two sides from approaching (closing a gap is allowed, a shallow
+// overlap is pushed apart a fifth a step), with Coulomb friction at the contact point, so that a piece on the
+// road rolls rather than slides.
+void DebrisSet::solve(int iterations, float dt) {
+  for (Contact& c : contacts_) {
+    const Piece& a = pieces_[size_t(c.a)];
+    c.im_a = a.awake ? a.inv_m : 0;
+    c.im_b = c.b >= 0 && pieces_[size_t(c.b)].awake ? pieces_[size_t(c.b)].inv_m : 0;
+    c.k_n = c.im_a + c.im_b;
+    c.k_t = (1 + kSpin) * c.k_n;
+    c.bias = c.gap > 0 ? -c.gap / dt : c.gap > -kDeep ? kErp * -c.gap / dt : 0;
+  }
+  for (int it = 0; it < iterations; ++it) {
+    for (Contact& c : contacts_) {
+      if (c.k_n <= 0) continue;
+      Piece& a = pieces_[size_t(c.a)];
+      Piece* b = c.b >= 0 ? &pieces_[size_t(c.b)] : nullptr;
+      const btVector3 ra = c.n * -a.r;
+      const btVector3 rb = b ? c.n * b->r : btVector3(0, 0, 0);
+      const btVector3 at_b = b ? b->v + b->w.cross(rb) : c.target;
+      const btVector3 rel = a.v + a.w.cross(ra) - at_b;
+      const btScalar vn = rel.dot(c.n);
+      const btScalar normal = std::max<btScalar>(0, c.normal + (c.bias - vn) / c.k_n);
+      const btVector3 push = c.n * (normal - c.normal);
+      c.normal = normal;
+      a.v += push * c.im_a;
+      if (b) b->v -= push * c.im_b;
+      // Friction: the normal push leaves the sliding velocity as it was.
+      const btVector3 slide = rel - c.n * vn;
+      btVector3 friction = c.friction - slide / c.k_t;
+      const btScalar most = kFriction * c.normal;
+      const btScalar f2 = friction.length2();
+      if (f2 > most * most) friction *= most / std::sqrt(f2);
+      const btVector3 dp = friction - c.friction;
+      c.friction = friction;
+      a.v += dp * c.im_a;
+      a.w += ra.cross(dp) * (c.im_a * kSpin / (a.r * a.r));
+      if (b) {
+        b->v -= dp * c.im_b;
+        b->w -= rb.cross(dp) * (c.im_b * kSpin / (b->r * b->r));
+      }
+    }
+  }
+}
+
+void DebrisSet::integrate(float dt) {
+  for (const Contact& c : contacts_) {
+    if (c.gap > -kDeep) continue;
+    Piece& a = pieces_[size_t(c.a)];
+    Piece* b = c.b >= 0 ? &pieces_[size_t(c.b)] : nullptr;
+    if (c.k_n <= 0) continue;
+    const btVector3 out = c.n * (kErp * -c.gap / c.k_n);
+    a.p += out * c.im_a;
+    if (b) b->p -= out * c.im_b;
+  }
+  for (Piece& p : pieces_) {
+    if (!p.awake) continue;
+    p.p += p.v * dt;
+    const btScalar spin = p.w.length();
+    if (spin * dt > 1e-7f) {
+      p.q = btQuaternion(p.w / spin, spin * dt) * p.q;
+      p.q.normalize();
+    }
+    btRigidBody& b = *p.body;
+    b.setWorldTransform(btTransform(p.q, p.p));
+    b.setLinearVelocity(p.v);
+    b.setAngularVelocity(p.w);
+    const bool slow = p.v.length2() < kSleepSpeed * kSleepSpeed && p.w.length2() < kSleepSpin * kSleepSpin;
+    b.setDeactivationTime(slow ? b.getDeactivationTime() + dt : 0);
+  }
+}
+
+}  // namespace qe::detail

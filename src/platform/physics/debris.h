@@ -1,0 +1,92 @@
+#pragma once
+// Internal: loose pieces (Rigidbody::debris). A burst of a hundred small spheres in Bullet is a hundred awake
+// bodies, a thousand contact points and their bookkeeping every step; here they are stepped by a loop of
+// their own: gravity and forces, contacts with each other (found by a sweep along x) and with the colliders
+// near them (one broadphase query for the whole heap), a few passes of impulses with friction, so they roll,
+// and Bullet's sleeping rule. Their state lives in their btRigidBody, which stays out of Bullet's world, so
+// the Rigidbody component reads and writes it as for any body.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace qe::detail {
+
+struct BodyProxy;
+
+class DebrisSet {
+ public:
+  // The body's single part is a sphere centred on it (BodyProxy::parts[0]).
+  void add(BodyProxy& b, int group, int mask);
+  void remove(BodyProxy& b);
+  bool empty() const { return pieces_.empty(); }
+
+  // One step of `dt` against what `broadphase` holds (static colliders, triggers and Bullet's bodies).
+  void step(btBroadphaseInterface& broadphase, const btVector3& gravity, float dt, uint64_t step_index);
+  // The pieces whose sphere touches the ball at `centre` (same test as the overlap query's), as parts.
+  template <class F>
+  void overlapping(const btVector3& centre, btScalar radius, F&& found) const {
+    for (const Piece& p : pieces_)
+      if ((p.body->getWorldTransform().getOrigin() - centre).length2() <= (radius + p.r) * (radius + p.r))
+        found(*p.proxy);
+  }
+
+ private:
+  struct Piece {
+    BodyProxy* proxy;
+    btRigidBody* body;
+    btScalar r, inv_m;
+    int group, mask;
+    // This step's state, read from the body and written back after the step.
+    btVector3 p, v, w;
+    btQuaternion q;
+    bool awake;
+    btScalar drag = -1, angular_drag = -1, keep_v = 1, keep_w = 1;  // damping per step, as Bullet's
+  };
+  // A collider near the heap, as it stands this step.
+  struct Obstacle {
+    bool box;
+    btTransform pose;
+    btVector3 half;  // a box's half extents; a sphere's radius in x
+    btVector3 lo, hi;
+    btVector3 velocity;
+    int group, mask;
+  };
+  struct Contact {
+    int a, b;  // pieces; b < 0: obstacle -b - 1
+    btVector3 n;  // from b to a
+    btScalar gap;
+    btVector3 target;  // the other side's velocity at the contact
+    // Set before the passes: the bias (the approach speed allowed, or the push apart asked for), the inverse
+    // masses of the two sides (0 for a fixed one) and the masses a push meets along and across the normal.
+    btScalar bias = 0, im_a = 0, im_b = 0, k_n = 0, k_t = 0;
+    // The push so far, along the normal and across it.
+    btScalar normal = 0;
+    btVector3 friction{0, 0, 0};
+  };
+  // How an obstacle has moved: colliders moved through their Transform have no velocity of their own.
+  struct Track {
+    btVector3 origin;
+    uint64_t moved_step, seen_step;
+    btVector3 velocity;
+  };
+
+  void gather_obstacles(btBroadphaseInterface& broadphase, float dt, uint64_t step_index);
+  void add_obstacle(const btCollisionObject& o, const btCollisionShape& shape, const btTransform& pose,
+                    const btVector3& velocity);
+  void find_contacts(float dt);
+  void touch(int a, int b, const btVector3& n, btScalar gap, const btVector3& target);
+  void solve(int iterations, float dt);
+  void integrate(float dt);
+
+  std::vector<Piece> pieces_;
+  std::vector<int> by_x_;  // pieces in order along x, kept from step to step (nearly sorted)
+  std::vector<Obstacle> obstacles_;
+  std::vector<Contact> contacts_;
+  std::unordered_map<const btCollisionObject*, Track> tracks_;
+  btScalar floor_ = 0;
+  bool has_floor_ = false;
+};
+
+}  // namespace qe::detail
