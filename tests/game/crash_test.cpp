@@ -1,6 +1,7 @@
 // Score, crash, burst and game over.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "audio/audio_manager.h"
@@ -169,6 +170,45 @@ TEST_F(CrashTest, CrashBurstsTheBallAndShowsTheGameOverPanel) {
   for (qe::GameObject* p : pieces)
     if (p->get_component<qe::Rigidbody>()->velocity().y > 0 || p->transform().position().y > at.y) ++rising;
   EXPECT_GT(rising, 60);
+}
+
+// The pieces fly apart, land on the road and roll on around the place of the crash, all of them in the scene.
+TEST_F(CrashTest, TheBurstLandsOnTheRoadAroundTheCrash) {
+  boot();
+  seconds(1.1);
+  run_now();
+  seconds(3);
+  const qe::Vec3 at = MoveMent::Instance->transform().position();
+  crash();
+  std::vector<qe::GameObject*> pieces;
+  for (qe::GameObject* r : w().roots())
+    if (r->name() == "Piece") pieces.push_back(r);
+  ASSERT_EQ(pieces.size(), 125u);
+  // How far the pieces lie from the crash on the road's plane, on average.
+  auto spread = [&] {
+    double sum = 0;
+    for (qe::GameObject* p : pieces) {
+      const qe::Vec3 d = p->transform().position() - at;
+      sum += std::sqrt(d.x * d.x + d.z * d.z);
+    }
+    return sum / double(pieces.size());
+  };
+  double seen[3];
+  seconds(0.5);
+  seen[0] = spread();
+  seconds(1.5);
+  seen[1] = spread();
+  seconds(2);
+  seen[2] = spread();
+  EXPECT_GT(seen[0], 0.6) << "thrown apart";
+  EXPECT_LT(seen[0], seen[1]);
+  EXPECT_LT(seen[1], seen[2]);
+  EXPECT_LT(seen[2], 6.0) << "they roll on, but stay around the crash";
+  for (qe::GameObject* p : pieces) {
+    ASSERT_FALSE(p->destroyed()) << "the spheres stay until the scene is unloaded";
+    EXPECT_NEAR(p->transform().position().y, 0.2f, 0.05f) << "on the road";
+    EXPECT_LT(glm::length(p->get_component<qe::Rigidbody>()->velocity()), 4.0f);
+  }
 }
 
 // The 125 pieces are small on screen: they are drawn with a coarse sphere, not the ball's 720 triangles.

@@ -158,9 +158,9 @@ struct qe::PhysicsWorld::Impl {
   std::vector<detail::ColliderProxy*> colliders;
   std::vector<detail::ColliderWatch> watches;  // same order as `colliders`
   std::vector<detail::BodyProxy*> bodies;
-  std::vector<detail::Proxy*> left;       // their pairs are dropped without events
-  std::vector<detail::Proxy*> graveyard;  // dead proxies, freed once their pairs are dropped
-  size_t bodies_in_world = 0;  // in Bullet's world (loose pieces are not)
+  std::vector<detail::Proxy*> left;             // their pairs are dropped without events
+  std::vector<detail::Proxy*> graveyard;        // dead proxies, freed once their pairs are dropped
+  size_t bodies_in_world = 0;                   // in Bullet's world (loose pieces are not)
   std::vector<detail::ContactPair> touching;    // sorted: the pairs in touch after the last step
   std::vector<detail::ContactPair> sweep_hits;  // found by teleport sweeps since the last step
   std::vector<detail::ContactPair> candidates;

@@ -24,6 +24,7 @@ constexpr btScalar kLostDepth = 10;
 constexpr btScalar kSpin = 2.5f;
 // A collider unmoved for this many steps is standing still (a hazard moved once a frame skips steps).
 constexpr uint64_t kStillAfter = 8;
+constexpr uint64_t kFloorEvery = 30;
 
 bool sees(int group_a, int mask_a, int group_b, int mask_b) {
   return (group_a & mask_b) && (group_b & mask_a);
@@ -84,13 +85,29 @@ void DebrisSet::remove(BodyProxy& b) {
     }
 }
 
-void DebrisSet::step(btBroadphaseInterface& broadphase, const btVector3& gravity, float dt,
-                     uint64_t step_index) {
+// The lowest point of the colliders that stay (Bullet's own bodies come and go), looked for now and then: a
+// stretch of road comes or goes a few times a minute.
+void DebrisSet::find_floor(const btCollisionWorld& world, uint64_t step_index) {
+  if (step_index < floor_step_ + kFloorEvery && floor_step_ != 0) return;
+  floor_step_ = step_index;
+  has_floor_ = false;
+  btScalar lowest = BT_LARGE_FLOAT;
+  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const btCollisionObject* o = objects[i];
+    if (o->getUserIndex() & kFlagDynamic) continue;
+    if (const btBroadphaseProxy* h = o->getBroadphaseHandle()) {
+      lowest = std::min(lowest, h->m_aabbMin.y());
+      has_floor_ = true;
+    }
+  }
+  floor_ = lowest - kLostDepth;
+}
+
+void DebrisSet::step(const btCollisionWorld& world, btBroadphaseInterface& broadphase,
+                     const btVector3& gravity, float dt, uint64_t step_index) {
   if (pieces_.empty()) return;
-  btVector3 lo, hi;
-  broadphase.getBroadphaseAabb(lo, hi);
-  has_floor_ = lo != hi;
-  floor_ = lo.y() - kLostDepth;
+  find_floor(world, step_index);
   int iterations = 1;
   for (Piece& p : pieces_) {
     btRigidBody& b = *p.body;
@@ -98,6 +115,7 @@ void DebrisSet::step(btBroadphaseInterface& broadphase, const btVector3& gravity
     p.p = t.getOrigin();
     p.q = t.getRotation();
     p.v = p.w = btVector3(0, 0, 0);
+    p.speed = 0;
     p.awake = b.isActive();
     if (!p.awake) continue;
     if (b.getDeactivationTime() > kSleepAfter || (has_floor_ && p.p.y() + p.r < floor_)) {
@@ -115,9 +133,11 @@ void DebrisSet::step(btBroadphaseInterface& broadphase, const btVector3& gravity
       p.keep_w = std::pow(1 - p.angular_drag, dt);
     }
     const bool falls = !(b.getFlags() & BT_DISABLE_WORLD_GRAVITY);
-    p.v = (b.getLinearVelocity() + ((falls ? gravity : btVector3(0, 0, 0)) + b.getTotalForce() * p.inv_m) * dt) *
+    p.v = (b.getLinearVelocity() +
+           ((falls ? gravity : btVector3(0, 0, 0)) + b.getTotalForce() * p.inv_m) * dt) *
           p.keep_v;
     p.w = b.getAngularVelocity() * p.keep_w;
+    p.speed = p.v.length();
     b.clearForces();
     iterations = std::max(iterations, p.proxy->iterations);
   }
@@ -132,7 +152,7 @@ void DebrisSet::gather_obstacles(btBroadphaseInterface& broadphase, float dt, ui
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   for (const Piece& p : pieces_) {
     if (has_floor_ && p.p.y() + p.r < floor_) continue;
-    const btScalar reach = p.r + kSlop + p.v.length() * dt;
+    const btScalar reach = p.r + kSlop + p.speed * dt;
     lo.setMin(p.p - btVector3(reach, reach, reach));
     hi.setMax(p.p + btVector3(reach, reach, reach));
   }
@@ -178,8 +198,8 @@ void DebrisSet::gather_obstacles(btBroadphaseInterface& broadphase, float dt, ui
     std::erase_if(tracks_, [&](const auto& e) { return step_index - e.second.seen_step > 16; });
 }
 
-void DebrisSet::add_obstacle(const btCollisionObject& o, const btCollisionShape& shape, const btTransform& pose,
-                             const btVector3& velocity) {
+void DebrisSet::add_obstacle(const btCollisionObject& o, const btCollisionShape& shape,
+                             const btTransform& pose, const btVector3& velocity) {
   Obstacle ob;
   if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
     ob.box = true;
@@ -199,13 +219,15 @@ void DebrisSet::add_obstacle(const btCollisionObject& o, const btCollisionShape&
   obstacles_.push_back(ob);
 }
 
-void DebrisSet::touch(int a, int b, const btVector3& n, btScalar gap, const btVector3& target) {
+// A contact from `gap` apart (negative: overlapping) along `n`, from b to a, with `relative` the velocity of
+// a against b. Two that part faster than the gap grows by a few millimetres a step are left out.
+void DebrisSet::touch(int a, int b, const btVector3& n, btScalar gap, const btVector3& relative, float dt) {
+  if (gap > 0 && gap + relative.dot(n) * dt > kSlop / 4) return;
   Contact c;
   c.a = a;
   c.b = b;
   c.n = n;
   c.gap = gap;
-  c.target = target;
   contacts_.push_back(c);
 }
 
@@ -215,7 +237,7 @@ void DebrisSet::find_contacts(float dt) {
   btScalar fastest = 0, widest = 0;
   for (int i = 0; i < n; ++i) {
     Piece& p = pieces_[size_t(i)];
-    const btScalar speed = p.v.length();
+    const btScalar speed = p.speed;
     fastest = std::max(fastest, speed);
     widest = std::max(widest, p.r);
     const btScalar reach = kSlop + speed * dt;
@@ -241,7 +263,7 @@ void DebrisSet::find_contacts(float dt) {
         p.awake = true;
         p.body->activate(true);
       }
-      touch(i, -int(j) - 1, normal, gap, o.velocity);
+      touch(i, -int(j) - 1, normal, gap, p.v - o.velocity, dt);
     }
   }
   // Piece against piece: a sweep along x over the pieces in x order (kept from the last step, so the sort
@@ -267,7 +289,7 @@ void DebrisSet::find_contacts(float dt) {
       if (b.p.x() - a.p.x() > window) break;
       if (!a.awake && !b.awake) continue;
       const btVector3 d = a.p - b.p;
-      const btScalar reach = kSlop + (a.v.length() + b.v.length()) * dt;
+      const btScalar reach = kSlop + (a.speed + b.speed) * dt;
       const btScalar touch_at = a.r + b.r + reach;
       if (d.length2() >= touch_at * touch_at || !sees(a.group, a.mask, b.group, b.mask)) continue;
       // A sleeping piece is a fixed stone to a slow one, and woken by a fast one.
@@ -278,62 +300,88 @@ void DebrisSet::find_contacts(float dt) {
         sleeper.body->activate(true);
       }
       const btScalar len = d.length();
-      touch(i, j, len > 1e-6f ? d / len : btVector3(0, 1, 0), len - a.r - b.r, btVector3(0, 0, 0));
+      touch(i, j, len > 1e-6f ? d / len : btVector3(0, 1, 0), len - a.r - b.r, a.v - b.v, dt);
     }
   }
 }
 
 // Sequential impulses: each contact keeps the two sides from approaching (closing a gap is allowed, a shallow
 // overlap is pushed apart a fifth a step), with Coulomb friction at the contact point, so that a piece on the
-// road rolls rather than slides.
+// road rolls rather than slides. The passes run over packed velocities, the obstacles' after the pieces'.
 void DebrisSet::solve(int iterations, float dt) {
+  const size_t n = pieces_.size();
+  v_.resize(n + obstacles_.size());
+  w_.resize(v_.size());
+  for (size_t i = 0; i < n; ++i) {
+    v_[i] = pieces_[i].v;
+    w_[i] = pieces_[i].w;
+  }
+  for (size_t j = 0; j < obstacles_.size(); ++j) {
+    v_[n + j] = obstacles_[j].velocity;
+    w_[n + j].setZero();
+  }
   for (Contact& c : contacts_) {
     const Piece& a = pieces_[size_t(c.a)];
-    c.im_a = a.awake ? a.inv_m : 0;
-    c.im_b = c.b >= 0 && pieces_[size_t(c.b)].awake ? pieces_[size_t(c.b)].inv_m : 0;
-    c.k_n = c.im_a + c.im_b;
-    c.k_t = (1 + kSpin) * c.k_n;
+    const Piece* b = c.b >= 0 ? &pieces_[size_t(c.b)] : nullptr;
+    const btScalar im_a = a.awake ? a.inv_m : 0, im_b = b && b->awake ? b->inv_m : 0;
+    c.ia = c.a;
+    c.ib = b ? c.b : int(n) - c.b - 1;
+    c.ra = c.n * -a.r;
+    c.rb = b ? c.n * b->r : btVector3(0, 0, 0);
+    c.im_a = im_a;
+    c.im_b = im_b;
+    c.spin_a = im_a * kSpin / (a.r * a.r);
+    c.spin_b = b ? im_b * kSpin / (b->r * b->r) : 0;
+    c.k_n = im_a + im_b;
+    c.inv_kn = c.k_n > 0 ? 1 / c.k_n : 0;
+    c.inv_kt = c.inv_kn / (1 + kSpin);
     c.bias = c.gap > 0 ? -c.gap / dt : c.gap > -kDeep ? kErp * -c.gap / dt : 0;
   }
+  // A pass that changes no push by more than a thousandth of a resting piece's weight over a step ends the
+  // solve early: once the heap has scattered, most pieces only touch the road, which one pass settles.
+  btScalar lightest = BT_LARGE_FLOAT;
+  for (const Piece& p : pieces_) lightest = std::min(lightest, 1 / std::max(p.inv_m, btScalar(1e-6f)));
+  const btScalar settled = 1e-3f * 9.81f * dt * lightest;
   for (int it = 0; it < iterations; ++it) {
+    btScalar change = 0;
     for (Contact& c : contacts_) {
       if (c.k_n <= 0) continue;
-      Piece& a = pieces_[size_t(c.a)];
-      Piece* b = c.b >= 0 ? &pieces_[size_t(c.b)] : nullptr;
-      const btVector3 ra = c.n * -a.r;
-      const btVector3 rb = b ? c.n * b->r : btVector3(0, 0, 0);
-      const btVector3 at_b = b ? b->v + b->w.cross(rb) : c.target;
-      const btVector3 rel = a.v + a.w.cross(ra) - at_b;
+      btVector3& va = v_[size_t(c.ia)];
+      btVector3& wa = w_[size_t(c.ia)];
+      btVector3& vb = v_[size_t(c.ib)];
+      btVector3& wb = w_[size_t(c.ib)];
+      const btVector3 rel = va + wa.cross(c.ra) - vb - wb.cross(c.rb);
       const btScalar vn = rel.dot(c.n);
-      const btScalar normal = std::max<btScalar>(0, c.normal + (c.bias - vn) / c.k_n);
-      const btVector3 push = c.n * (normal - c.normal);
-      c.normal = normal;
-      a.v += push * c.im_a;
-      if (b) b->v -= push * c.im_b;
-      // Friction: the normal push leaves the sliding velocity as it was.
+      const btScalar normal = std::max<btScalar>(0, c.normal + (c.bias - vn) * c.inv_kn);
+      // The push along the normal and, as friction, across it (the normal push leaves the sliding velocity
+      // as it was).
       const btVector3 slide = rel - c.n * vn;
-      btVector3 friction = c.friction - slide / c.k_t;
-      const btScalar most = kFriction * c.normal;
+      btVector3 friction = c.friction - slide * c.inv_kt;
+      const btScalar most = kFriction * normal;
       const btScalar f2 = friction.length2();
       if (f2 > most * most) friction *= most / std::sqrt(f2);
-      const btVector3 dp = friction - c.friction;
+      const btVector3 dp = c.n * (normal - c.normal) + (friction - c.friction);
+      change = std::max(change, dp.length2());
+      c.normal = normal;
       c.friction = friction;
-      a.v += dp * c.im_a;
-      a.w += ra.cross(dp) * (c.im_a * kSpin / (a.r * a.r));
-      if (b) {
-        b->v -= dp * c.im_b;
-        b->w -= rb.cross(dp) * (c.im_b * kSpin / (b->r * b->r));
-      }
+      va += dp * c.im_a;
+      vb -= dp * c.im_b;
+      wa += c.ra.cross(dp) * c.spin_a;
+      wb -= c.rb.cross(dp) * c.spin_b;
     }
+    if (change < settled * settled) break;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    pieces_[i].v = v_[i];
+    pieces_[i].w = w_[i];
   }
 }
 
 void DebrisSet::integrate(float dt) {
   for (const Contact& c : contacts_) {
-    if (c.gap > -kDeep) continue;
+    if (c.gap > -kDeep || c.k_n <= 0) continue;
     Piece& a = pieces_[size_t(c.a)];
     Piece* b = c.b >= 0 ? &pieces_[size_t(c.b)] : nullptr;
-    if (c.k_n <= 0) continue;
     const btVector3 out = c.n * (kErp * -c.gap / c.k_n);
     a.p += out * c.im_a;
     if (b) b->p -= out * c.im_b;
@@ -341,11 +389,10 @@ void DebrisSet::integrate(float dt) {
   for (Piece& p : pieces_) {
     if (!p.awake) continue;
     p.p += p.v * dt;
-    const btScalar spin = p.w.length();
-    if (spin * dt > 1e-7f) {
-      p.q = btQuaternion(p.w / spin, spin * dt) * p.q;
-      p.q.normalize();
-    }
+    // The turn of a step is small: the first-order step of the orientation, kept of unit length.
+    const btVector3 half = p.w * (btScalar(0.5) * dt);
+    p.q += btQuaternion(half.x(), half.y(), half.z(), 0) * p.q;
+    p.q.normalize();
     btRigidBody& b = *p.body;
     b.setWorldTransform(btTransform(p.q, p.p));
     b.setLinearVelocity(p.v);

@@ -22,8 +22,10 @@ class DebrisSet {
   void remove(BodyProxy& b);
   bool empty() const { return pieces_.empty(); }
 
-  // One step of `dt` against what `broadphase` holds (static colliders, triggers and Bullet's bodies).
-  void step(btBroadphaseInterface& broadphase, const btVector3& gravity, float dt, uint64_t step_index);
+  // One step of `dt` against what `broadphase` holds (static colliders, triggers and Bullet's bodies) of
+  // `world`.
+  void step(const btCollisionWorld& world, btBroadphaseInterface& broadphase, const btVector3& gravity,
+            float dt, uint64_t step_index);
   // The pieces whose sphere touches the ball at `centre` (same test as the overlap query's), as parts.
   template <class F>
   void overlapping(const btVector3& centre, btScalar radius, F&& found) const {
@@ -40,6 +42,7 @@ class DebrisSet {
     int group, mask;
     // This step's state, read from the body and written back after the step.
     btVector3 p, v, w;
+    btScalar speed;
     btQuaternion q;
     bool awake;
     btScalar drag = -1, angular_drag = -1, keep_v = 1, keep_w = 1;  // damping per step, as Bullet's
@@ -54,13 +57,15 @@ class DebrisSet {
     int group, mask;
   };
   struct Contact {
-    int a, b;  // pieces; b < 0: obstacle -b - 1
+    int a, b;     // pieces; b < 0: obstacle -b - 1
     btVector3 n;  // from b to a
     btScalar gap;
-    btVector3 target;  // the other side's velocity at the contact
-    // Set before the passes: the bias (the approach speed allowed, or the push apart asked for), the inverse
-    // masses of the two sides (0 for a fixed one) and the masses a push meets along and across the normal.
-    btScalar bias = 0, im_a = 0, im_b = 0, k_n = 0, k_t = 0;
+    // Set before the passes: the two sides in the packed velocities, the arms from their centres to the
+    // contact, their inverse masses (0 for a fixed side) and turns per push, the masses a push meets along
+    // the normal, and the bias (the approach speed allowed, or the push apart asked for).
+    int ia = 0, ib = 0;
+    btVector3 ra, rb;
+    btScalar im_a = 0, im_b = 0, spin_a = 0, spin_b = 0, k_n = 0, inv_kn = 0, inv_kt = 0, bias = 0;
     // The push so far, along the normal and across it.
     btScalar normal = 0;
     btVector3 friction{0, 0, 0};
@@ -72,11 +77,12 @@ class DebrisSet {
     btVector3 velocity;
   };
 
+  void find_floor(const btCollisionWorld& world, uint64_t step_index);
   void gather_obstacles(btBroadphaseInterface& broadphase, float dt, uint64_t step_index);
   void add_obstacle(const btCollisionObject& o, const btCollisionShape& shape, const btTransform& pose,
                     const btVector3& velocity);
   void find_contacts(float dt);
-  void touch(int a, int b, const btVector3& n, btScalar gap, const btVector3& target);
+  void touch(int a, int b, const btVector3& n, btScalar gap, const btVector3& relative, float dt);
   void solve(int iterations, float dt);
   void integrate(float dt);
 
@@ -84,9 +90,11 @@ class DebrisSet {
   std::vector<int> by_x_;  // pieces in order along x, kept from step to step (nearly sorted)
   std::vector<Obstacle> obstacles_;
   std::vector<Contact> contacts_;
+  std::vector<btVector3> v_, w_;  // the pieces' velocities and spins, then the obstacles', while solving
   std::unordered_map<const btCollisionObject*, Track> tracks_;
-  btScalar floor_ = 0;
+  btScalar floor_ = 0;  // pieces below it are out of reach for good
   bool has_floor_ = false;
+  uint64_t floor_step_ = 0;
 };
 
 }  // namespace qe::detail

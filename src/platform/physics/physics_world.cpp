@@ -56,7 +56,7 @@ void PhysicsWorld::Impl::step(float dt) {
     broadphase.calculateOverlappingPairs(&dispatcher);
     dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), info, &dispatcher);
   }
-  debris.step(broadphase, world.getGravity(), dt, step_index);
+  debris.step(world, broadphase, world.getGravity(), dt, step_index);
   follow_bodies();
   update_triggers();
   // Moves taken in from here on (during event delivery, say) belong to the next step.

@@ -1,0 +1,91 @@
+// Loose pieces (Rigidbody::debris): lone spheres stepped by the physics' own loop. They must move as full
+// bodies do, be pushed by what moves into it, sleep, and rest where they fall when nothing is below them.
+#include <cmath>
+
+#include "physics_fixture.h"
+
+namespace qe::testing {
+namespace {
+
+class DebrisTest : public PhysicsTest {
+ public:
+  Rigidbody* piece(Vec3 at, bool loose = true) {
+    Rigidbody* b = body(sphere("Piece", at, 0.2f), 0.4f);
+    b->debris = loose;
+    return b;
+  }
+};
+
+// The same sphere thrown onto the road as a loose piece and as a full body: it lands at the same height and
+// rolls (its spin matches its speed) about as far.
+TEST_F(DebrisTest, ALoosePieceLandsAndRollsAsAFullBodyDoes) {
+  box("Road", {0, -0.5f, 0}, {40, 1, 40});
+  Rigidbody* loose = piece({0, 1, 0});
+  Rigidbody* full = piece({0, 1, 5}, false);
+  for (Rigidbody* b : {loose, full}) b->set_velocity({3, 0, 0});
+  steps(240);
+  for (Rigidbody* b : {loose, full}) {
+    EXPECT_NEAR(y(&b->game_object()), 0.2f, 0.01f) << (b == loose ? "loose" : "full");
+    EXPECT_NEAR(b->angular_velocity().z, -b->velocity().x / 0.2f, 0.1f * std::abs(b->velocity().x) / 0.2f)
+        << "rolling, not sliding";
+  }
+  const float went_loose = loose->transform().position().x, went_full = full->transform().position().x;
+  EXPECT_GT(went_loose, 3.0f);
+  EXPECT_NEAR(went_loose, went_full, 0.15f * went_full);
+}
+
+// Loose pieces take part in no events, neither do the colliders they touch; the overlap query finds them and
+// the explosion pushes them by its law. A body that is not one lone sphere ignores the flag.
+TEST_F(DebrisTest, LoosePiecesReportNothingButAreFoundAndPushed) {
+  box("Road", {0, -0.5f, 0}, {40, 1, 40});
+  Rigidbody* loose = piece({0, 0.2f, 0});
+  GameObject* cube = box("Cube", {3, 0.5f, 0}, {1, 1, 1});
+  Rigidbody* not_loose = body(cube, 0.4f);
+  not_loose->debris = true;
+  steps(10);
+  EXPECT_EQ(events, (std::vector<std::string>{"hit Road Cube", "hit Cube Road"})) << "only the cube lands";
+  std::vector<Collider*> found = phys->overlap_sphere({0, 1, 0}, 1);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[1]->attached_rigidbody(), loose);
+  const Vec3 centre(-1, 0.2f, 0);
+  loose->add_explosion_force(50, centre, 4, 0.4f);
+  const Vec3 expected =
+      explosion_force(loose->transform().position(), 50, centre, 4, 0.4f) / 0.4f * Clock::kFixedStep;
+  steps(1);
+  EXPECT_NEAR(loose->velocity().x, expected.x, 1e-4f);
+  EXPECT_GT(loose->velocity().y, 0);
+}
+
+// A hazard that slides through its Transform pushes a piece resting in its way, and wakes it if it slept.
+TEST_F(DebrisTest, ASlidingColliderPushesARestingPiece) {
+  box("Road", {0, -0.5f, 0}, {40, 1, 40});
+  Rigidbody* loose = piece({0, 0.2f, 0});
+  steps(400);
+  ASSERT_TRUE(loose->is_sleeping()) << "at rest for more than two seconds";
+  GameObject* cube = box("Cube", {-2, 0.5f, 0}, {1, 1, 1});
+  push(cube, {3, 0, 0});
+  steps(120);
+  EXPECT_FALSE(loose->is_sleeping());
+  const float ahead = loose->transform().position().x - cube->transform().position().x;
+  EXPECT_GT(ahead, 0.69f) << "in front of the cube, not inside it";
+  EXPECT_GT(loose->transform().position().x, 0.5f) << "pushed along";
+}
+
+// A piece that falls past everything (off the road, or out through its bottom) rests ten units below the
+// lowest collider, where nothing will ever meet it; a full body falls on for ever.
+TEST_F(DebrisTest, APieceFallingPastEverythingRestsFarBelow) {
+  box("Road", {0, -0.5f, 0}, {4, 1, 4});
+  Rigidbody* loose = piece({3, 1, 0});
+  Rigidbody* full = piece({3, 1, 2}, false);
+  steps(600);
+  EXPECT_TRUE(loose->is_sleeping());
+  EXPECT_EQ(loose->velocity(), Vec3(0));
+  EXPECT_NEAR(y(&loose->game_object()), -11.2f, 0.3f);
+  EXPECT_LT(y(&full->game_object()), -100.0f);
+  loose->wake_up();
+  steps(1);
+  EXPECT_TRUE(loose->is_sleeping()) << "woken, it is still out of reach";
+}
+
+}  // namespace
+}  // namespace qe::testing
