@@ -144,7 +144,7 @@ void DebrisSet::step(const btCollisionWorld& world, btBroadphaseInterface& broad
   gather_obstacles(broadphase, dt, step_index);
   find_contacts(dt);
   solve(iterations, dt);
-  integrate(dt);
+  integrate(iterations, dt);
 }
 
 void DebrisSet::gather_obstacles(btBroadphaseInterface& broadphase, float dt, uint64_t step_index) {
@@ -377,15 +377,22 @@ void DebrisSet::solve(int iterations, float dt) {
   }
 }
 
-void DebrisSet::integrate(float dt) {
-  for (const Contact& c : contacts_) {
-    if (c.gap > -kDeep || c.k_n <= 0) continue;
-    Piece& a = pieces_[size_t(c.a)];
-    Piece* b = c.b >= 0 ? &pieces_[size_t(c.b)] : nullptr;
-    const btVector3 out = c.n * (kErp * -c.gap / c.k_n);
-    a.p += out * c.im_a;
-    if (b) b->p -= out * c.im_b;
-  }
+// Overlaps deeper than a few centimetres (the pieces laid inside the road, the heap pressed together) are
+// pushed apart by position alone, a fifth a step, solved together as the velocities are (Bullet's split
+// impulse): a column of pieces sunk in the road rises as one, and what it pushes aside moves aside.
+void DebrisSet::integrate(int iterations, float dt) {
+  push_.assign(v_.size(), btVector3(0, 0, 0));
+  for (int it = 0; it < iterations; ++it)
+    for (Contact& c : contacts_) {
+      if (c.gap > -kDeep || c.k_n <= 0) continue;
+      const btScalar rel = (push_[size_t(c.ia)] - push_[size_t(c.ib)]).dot(c.n);
+      const btScalar total = std::max<btScalar>(0, c.pushed + (kErp * -c.gap / dt - rel) * c.inv_kn);
+      const btVector3 d = c.n * (total - c.pushed);
+      c.pushed = total;
+      push_[size_t(c.ia)] += d * c.im_a;
+      push_[size_t(c.ib)] -= d * c.im_b;
+    }
+  for (size_t i = 0; i < pieces_.size(); ++i) pieces_[i].p += push_[i] * dt;
   for (Piece& p : pieces_) {
     if (!p.awake) continue;
     p.p += p.v * dt;

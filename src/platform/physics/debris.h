@@ -66,8 +66,8 @@ class DebrisSet {
     int ia = 0, ib = 0;
     btVector3 ra, rb;
     btScalar im_a = 0, im_b = 0, spin_a = 0, spin_b = 0, k_n = 0, inv_kn = 0, inv_kt = 0, bias = 0;
-    // The push so far, along the normal and across it.
-    btScalar normal = 0;
+    // The push so far, along the normal and across it, and the push by position alone.
+    btScalar normal = 0, pushed = 0;
     btVector3 friction{0, 0, 0};
   };
   // How an obstacle has moved: colliders moved through their Transform have no velocity of their own.
@@ -84,13 +84,14 @@ class DebrisSet {
   void find_contacts(float dt);
   void touch(int a, int b, const btVector3& n, btScalar gap, const btVector3& relative, float dt);
   void solve(int iterations, float dt);
-  void integrate(float dt);
+  void integrate(int iterations, float dt);
 
   std::vector<Piece> pieces_;
   std::vector<int> by_x_;  // pieces in order along x, kept from step to step (nearly sorted)
   std::vector<Obstacle> obstacles_;
   std::vector<Contact> contacts_;
-  std::vector<btVector3> v_, w_;  // the pieces' velocities and spins, then the obstacles', while solving
+  std::vector<btVector3> v_, w_,
+      push_;  // the pieces' velocities and spins, then the obstacles', while solving
   std::unordered_map<const btCollisionObject*, Track> tracks_;
   btScalar floor_ = 0;  // pieces below it are out of reach for good
   bool has_floor_ = false;
