@@ -473,6 +473,13 @@ void PhysicsWorld::Impl::sync_out() {
     tr.set_position(to_vec(t.getOrigin()));
     tr.set_rotation(to_quat(t.getRotation()));
     b->version = tr.version();
+    // Its parts on its own object moved with it: the next scan need not look at them (a burst is a hundred
+    // bodies moved every step).
+    for (ColliderProxy* p : b->parts)
+      if (p->object == b->object && p->in_world && watches[p->index].version == p->version) {
+        p->version = b->version;
+        watches[p->index].version = b->version;
+      }
   }
 }
 
