@@ -18,6 +18,7 @@
 #include "app/autoplay.h"
 #include "bench_stats.h"
 #include "run/game_stop.h"
+#include "run/ui_manager.h"
 #include "spawn_kinds.h"
 #include "track/destroy_object.h"
 
@@ -57,8 +58,10 @@ int main(int argc, char** argv) {
   frame_ms.assign(size_t(game_seconds * 60) + 16, 0.0);
   std::vector<double> frame_cpu(frame_ms.size(), 0.0);
   // What each frame was, for the tail's make-up: 0 plain, 1 spawning, 2 after a crash (from the burst to the
-  // restart, while the pieces fly and rest).
+  // restart, while the pieces fly and rest), 3 the burst itself, 4 the game-over step.
   std::vector<char> frame_what(frame_ms.size(), 0);
+  bool was_aftermath = false, was_starting = false;
+  int panel_frames = 0;
   size_t frames = 0;
   double rss_minute = 0;
   size_t max_objects = 0;
@@ -81,10 +84,16 @@ int main(int argc, char** argv) {
     cpu_total += ms;
     const bool aftermath = quillane::Game_Stop::Instance && !quillane::Game_Stop::Instance->destroyed() &&
                            quillane::Game_Stop::Instance->crash().happened;
+    // The burst's own frame and the game-over step's (0.3 s later, and the frame after it, the panel's first)
+    // are told apart from the frames between.
+    if (aftermath && was_starting && !quillane::UI_Manager::GameStarting) panel_frames = 2;
+    const char step = !aftermath ? 0 : !was_aftermath ? 3 : panel_frames-- > 0 ? 4 : 2;
+    was_aftermath = aftermath;
+    was_starting = quillane::UI_Manager::GameStarting;
     if (frames < frame_ms.size()) {
       frame_ms[frames] = ms;
       frame_cpu[frames] = cpu;
-      frame_what[frames] = aftermath ? 2 : w.objects_created() != made_before ? 1 : 0;
+      frame_what[frames] = aftermath ? step : w.objects_created() != made_before ? 1 : 0;
     }
     ++frames;
     const size_t count = w.object_count();
@@ -149,10 +158,14 @@ int main(int argc, char** argv) {
   }
   // The crash's aftermath: every frame from the burst to the restart's scene load.
   std::vector<double> after_ms, after_cpu;
+  long above_cpu_at[5] = {0, 0, 0, 0, 0};
+  std::vector<double> between_cpu;  // neither the burst's frame nor the game-over step's
   for (size_t i = 0; i < frame_ms.size(); ++i)
-    if (frame_what[i] == 2) {
+    if (frame_what[i] >= 2) {
       after_ms.push_back(frame_ms[i]);
       after_cpu.push_back(frame_cpu[i]);
+      if (frame_cpu[i] > 2 * median_cpu) ++above_cpu_at[int(frame_what[i])];
+      if (frame_what[i] == 2) between_cpu.push_back(frame_cpu[i]);
     }
   if (!after_ms.empty()) {
     const long above =
@@ -168,13 +181,20 @@ int main(int argc, char** argv) {
         percentile(after_ms, 1.0), ratio(percentile(after_ms, 1.0)), above, percentile(after_cpu, 0.5),
         ratio_cpu(percentile(after_cpu, 0.5)), percentile(after_cpu, 1.0),
         ratio_cpu(percentile(after_cpu, 1.0)), above_cpu);
+    if (!between_cpu.empty())
+      std::printf(
+          "  above 2 x in CPU time: %ld burst frames, %ld of the game-over step's two, %ld of the %zu frames "
+          "between "
+          "(their median %.2f x, slowest %.2f x)\n",
+          above_cpu_at[3], above_cpu_at[4], above_cpu_at[2], between_cpu.size(),
+          ratio_cpu(percentile(between_cpu, 0.5)), ratio_cpu(percentile(between_cpu, 1.0)));
   }
   // What the 1% slowest frames (in CPU time) were.
   {
     const double p99 = percentile(frame_cpu, 0.99);
     long tail[3] = {0, 0, 0};
     for (size_t i = 0; i < frame_cpu.size(); ++i)
-      if (frame_cpu[i] >= p99) ++tail[int(frame_what[i])];
+      if (frame_cpu[i] >= p99) ++tail[std::min(int(frame_what[i]), 2)];
     std::printf("the 1%% slowest frames in CPU time: %ld after a crash, %ld spawning, %ld neither\n", tail[2],
                 tail[1], tail[0]);
   }

@@ -382,7 +382,9 @@ void DebrisSet::solve(int iterations, float dt) {
 // impulse): a column of pieces sunk in the road rises as one, and what it pushes aside moves aside.
 void DebrisSet::integrate(int iterations, float dt) {
   push_.assign(v_.size(), btVector3(0, 0, 0));
-  for (int it = 0; it < iterations; ++it)
+  const bool deep =
+      std::any_of(contacts_.begin(), contacts_.end(), [](const Contact& c) { return c.gap <= -kDeep; });
+  for (int it = 0; deep && it < iterations; ++it)
     for (Contact& c : contacts_) {
       if (c.gap > -kDeep || c.k_n <= 0) continue;
       const btScalar rel = (push_[size_t(c.ia)] - push_[size_t(c.ib)]).dot(c.n);
