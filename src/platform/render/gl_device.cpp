@@ -263,9 +263,13 @@ const GlDevice::GpuTexture* GlDevice::gpu_copy(const Texture* t) {
   if (fresh) {
     gl::GenTextures(1, &g.name);
     g.source = t->weak_from_this();
-  } else if (g.version == t->version() && g.repeat == t->repeat && g.linear == t->linear &&
-             g.mipmaps == t->mipmaps) {
-    return &g;
+  } else if (g.repeat == t->repeat && g.linear == t->linear && g.mipmaps == t->mipmaps) {
+    if (g.version == t->version()) return &g;
+    int first = 0, end = 0;
+    if (!t->mipmaps && t->rows_changed_since(g.version, first, end)) {
+      upload_rows(*t, g, first, end);
+      return &g;
+    }
   }
   upload(*t, g);  // a changed texture keeps its GL name: the new level 0 replaces the old storage
   return &g;
@@ -302,6 +306,24 @@ void GlDevice::upload(const Texture& t, GpuTexture& g) const {
   g.linear = t.linear;
   g.mipmaps = t.mipmaps;
   g.white = !single && std::all_of(t.rgba().begin(), t.rgba().end(), [](uint8_t v) { return v == 255; });
+}
+
+void GlDevice::upload_rows(const Texture& t, GpuTexture& g, int first, int end) const {
+  first = std::clamp(first, 0, t.height());
+  end = std::clamp(end, first, t.height());
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, g.name);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const bool single = t.format() == TexelFormat::r8;
+  const size_t row = size_t(t.width()) * size_t(t.texel_bytes());
+  const auto from = t.rgba().begin() + ptrdiff_t(size_t(first) * row),
+             to = from + ptrdiff_t(size_t(end - first) * row);
+  if (end > first)
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, t.width(), end - first, single ? GL_RED : GL_RGBA,
+                      GL_UNSIGNED_BYTE, &*from);
+  gl::ActiveTexture(GL_TEXTURE0);
+  g.version = t.version();
+  g.white = g.white && std::all_of(from, to, [](uint8_t v) { return v == 255; });
 }
 
 GLuint GlDevice::gpu_texture(const Texture* t) {
