@@ -19,6 +19,7 @@ namespace qe::gl {
   X(PFNGLSCISSORPROC, Scissor)                                 \
   X(PFNGLCLEARCOLORPROC, ClearColor)                           \
   X(PFNGLCLEARPROC, Clear)                                     \
+  X(PFNGLCLEARBUFFERFVPROC, ClearBufferfv)                     \
   X(PFNGLDEPTHMASKPROC, DepthMask)                             \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
   X(PFNGLCULLFACEPROC, CullFace)                               \

@@ -417,7 +417,10 @@ void GlDevice::draw_ui(const FramePlan& plan) {
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const Program* current = nullptr;
-  bool scissor = false;
+  bool scissor = false, blending = true;
+  // What the batches before bound (the meshes' texture is not known here: the first bind always happens).
+  GLuint bound_texture = UINT32_MAX, bound_sampler = UINT32_MAX;
+  Vec4 clip(0);  // the scissor rectangle last set
   // The tint each UI program was last given (programs keep their uniforms between frames: set every frame).
   Tint tints[3];
   bool tint_set[3] = {false, false, false};
@@ -436,15 +439,22 @@ void GlDevice::draw_ui(const FramePlan& plan) {
       tint_set[kind] = true;
     }
     if (p != &ui_plain_) {
-      gl::BindTexture(GL_TEXTURE_2D, tex);
+      if (tex != bound_texture) gl::BindTexture(GL_TEXTURE_2D, bound_texture = tex);
       const bool linear = !b.texture || b.texture->linear, repeat = b.texture && b.texture->repeat;
-      gl::BindSampler(0, ui_samplers_[linear][repeat]);
+      if (ui_samplers_[linear][repeat] != bound_sampler)
+        gl::BindSampler(0, bound_sampler = ui_samplers_[linear][repeat]);
+    }
+    if (blending == b.opaque) {
+      blending = !b.opaque;
+      blending ? gl::Enable(GL_BLEND) : gl::Disable(GL_BLEND);
     }
     if (b.clip.z > 0) {
       if (!scissor) gl::Enable(GL_SCISSOR_TEST);
       scissor = true;
-      gl::Scissor(GLint(b.clip.x), GLint(b.clip.y), GLsizei(std::max(b.clip.z, 0.0f)),
-                  GLsizei(std::max(b.clip.w, 0.0f)));
+      if (b.clip != clip)
+        gl::Scissor(GLint(b.clip.x), GLint(b.clip.y), GLsizei(std::max(b.clip.z, 0.0f)),
+                    GLsizei(std::max(b.clip.w, 0.0f)));
+      clip = b.clip;
     } else if (scissor) {
       gl::Disable(GL_SCISSOR_TEST);
       scissor = false;
@@ -468,6 +478,17 @@ void GlDevice::draw(const FramePlan& plan) {
   gl::ClearColor(cc.r, cc.g, cc.b, 1.0f);
   gl::DepthMask(GL_TRUE);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (plan.scene.has_camera && !plan.hidden.empty()) {
+    // Depth at the near plane where opaque UI will cover the frame: the world's fragments there fail the
+    // depth test before they are shaded, and the UI paints those pixels afterwards as before.
+    gl::Enable(GL_SCISSOR_TEST);
+    const GLfloat nearest = 0;
+    for (const glm::ivec4& r : plan.hidden) {
+      gl::Scissor(r.x, r.y, r.z, r.w);
+      gl::ClearBufferfv(GL_DEPTH, 0, &nearest);
+    }
+    gl::Disable(GL_SCISSOR_TEST);
+  }
   if (plan.scene.has_camera) {
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
