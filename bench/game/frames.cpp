@@ -1,13 +1,19 @@
-// Rendered frames of a real seeded run, against their floor: the bot plays the game headless with offscreen
-// rendering (Mesa's software rasteriser here, at the window's 540x960), and after each frame the raw-GL floor
-// draws the very instances that frame drew. Both are timed to glFinish in the same frame, so a drift in the
-// machine's speed touches both alike.
+// Rendered frames of a real seeded run, against their floors: the bot plays the game headless with offscreen
+// rendering (Mesa's software rasteriser here, at the window's 540x960), and after each frame the frame's own
+// plan is drawn three more times, each timed to glFinish in the same frame, so a drift in the machine's speed
+// touches all alike:
+// - the world pass: the renderer's own GL device drawing that frame's meshes again, without the UI and the
+//   trails;
+// - the shaded floor: raw GL drawing the same visible instances as the player sees them (the same meshes,
+//   textures, filtering, per-vertex light and fog), with none of the engine's machinery;
+// - the unlit floor: the same instances in one flat colour each (earlier sessions' figures are against it).
+// Every frame is counted, the ones a tap of the bot runs too (a restart's first frame is one of them).
 //
 //   quillane_frames [game-seconds (default 120)] [seed (default 7)]
-// Prints the rendered frame's median, 99th percentile and slowest beside the floor's and their ratios, in
-// time to glFinish and in CPU time of every thread; the crash frames (from the burst until the ball comes
-// back) and the spawn-burst frames against the median, with the triangles drawn; and resident memory at every
-// game minute.
+// Prints the rendered frame's median, 99th percentile and slowest, the world pass's and the floors', and the
+// ratios, in time to glFinish and in CPU time of every thread; the crash frames (from the burst until the
+// ball comes back) and the spawn-burst frames against the median, with the triangles drawn; and resident
+// memory at every game minute.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +25,7 @@
 #include "bench_stats.h"
 #include "platform/render/frame_plan.h"
 #include "platform/render/gl.h"
+#include "platform/render/gl_device.h"
 #include "platform/render/renderer.h"
 #include "render_floor.h"
 #include "run/game_stop.h"
@@ -32,21 +39,57 @@ double ms_since(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+// One way of drawing the frame: time to glFinish and CPU time of every thread (the rasteriser's too).
+struct Samples {
+  std::vector<double> ms, cpu;
+  void reserve(size_t n) {
+    ms.reserve(n);
+    cpu.reserve(n);
+  }
+};
+enum Way { kGame, kWorld, kShaded, kUnlit, kWays };
+
 struct Series {
-  std::vector<double> game, floor;
-  std::vector<double> game_cpu, floor_cpu;  // CPU time of every thread (the rasteriser's too)
+  Samples way[kWays];
   std::vector<int64_t> triangles;
 };
 
-void print_row(const char* what, const std::vector<double>& game, const std::vector<double>& floor) {
-  if (game.empty()) {
-    std::printf("%-22s none\n", what);
+// Draws with `draw`, timed to glFinish.
+template <class F>
+void timed(Samples& s, F&& draw) {
+  const double c0 = bench::process_cpu_ms();
+  const auto t0 = Clock::now();
+  draw();
+  qe::gl::Finish();
+  s.ms.push_back(ms_since(t0));
+  s.cpu.push_back(bench::process_cpu_ms() - c0);
+}
+
+double ratio(double a, double b) {
+  return b > 0 ? a / b : 0.0;
+}
+
+void print_header(const char* unit) {
+  std::printf("%-18s %6s | %-23s | %-15s | %-15s | %-7s | %-20s | %-6s\n", "", "", "rendered frame",
+              "world pass", "shaded floor", "unlit", "to the shaded floor", "unlit");
+  std::printf("%-18s %6s | %7s %7s %7s | %7s %7s | %7s %7s | %7s | %6s %6s %6s | %6s\n", unit, "count",
+              "median", "p99", "slowest", "median", "p99", "median", "p99", "median", "frame", "p99", "world",
+              "frame");
+}
+
+void print_row(const char* what, const Series& s, bool cpu) {
+  auto v = [&](Way w) -> const std::vector<double>& { return cpu ? s.way[w].cpu : s.way[w].ms; };
+  if (v(kGame).empty()) {
+    std::printf("%-18s none\n", what);
     return;
   }
-  const double gm = percentile(game, 0.5), fm = percentile(floor, 0.5);
-  const double g99 = percentile(game, 0.99), f99 = percentile(floor, 0.99);
-  std::printf("%-22s %6zu | %7.2f %7.2f %7.2f | %7.2f %7.2f | %5.2fx %5.2fx\n", what, game.size(), gm, g99,
-              percentile(game, 1.0), fm, f99, fm > 0 ? gm / fm : 0.0, f99 > 0 ? g99 / f99 : 0.0);
+  const double gm = percentile(v(kGame), 0.5), g99 = percentile(v(kGame), 0.99);
+  const double wm = percentile(v(kWorld), 0.5), fm = percentile(v(kShaded), 0.5);
+  const double f99 = percentile(v(kShaded), 0.99), um = percentile(v(kUnlit), 0.5);
+  std::printf(
+      "%-18s %6zu | %7.2f %7.2f %7.2f | %7.2f %7.2f | %7.2f %7.2f | %7.2f | %5.2fx %5.2fx %5.2fx | %5.2fx\n",
+      what, v(kGame).size(), gm, g99, percentile(v(kGame), 1.0), wm, percentile(v(kWorld), 0.99), fm, f99, um,
+      ratio(gm, fm), ratio(g99, f99), ratio(wm, fm), ratio(gm, um));
 }
 
 }  // namespace
@@ -71,82 +114,101 @@ int main(int argc, char** argv) {
   qe::World& w = app.world();
   std::FILE* quiet = std::fopen("/dev/null", "w");
   quillane::Autoplay bot(app, -1, game_seconds, quiet);
-  bench::RenderFloor floor(o.width, o.height);
+  bench::RenderFloor unlit(o.width, o.height);
+  bench::ShadedFloor shaded(o.width, o.height);
+  // A device of its own (its own copies of the meshes and textures), so the game's keeps its state.
+  qe::GlDevice world_device;
+  qe::FramePlan world_only;
 
   Series all, crash, burst;
   std::vector<std::pair<double, bench::Resident>> memory;  // by game minute
   // The samples of every frame, kept for the percentiles, are the benchmark's own memory, not the game's:
   // reserved whole now, they are counted apart below.
   const size_t frames_expected = size_t(game_seconds * 60 * 1.05) + 1024;
-  for (Series* s : {&all}) {
-    s->game.reserve(frames_expected);
-    s->floor.reserve(frames_expected);
-    s->triangles.reserve(frames_expected);
-  }
+  for (Samples& s : all.way) s.reserve(frames_expected);
+  all.triangles.reserve(frames_expected);
   size_t last_count = w.object_count();
   int ui_quads_most = 0;
   double next_minute = 60;
-  while (bot.before_frame()) {
-    const double c0 = bench::process_cpu_ms();
-    const auto t0 = Clock::now();
-    app.frame(1.0f / 60.0f);
+  double c0 = 0;
+  Clock::time_point t0;
+  app.set_frame_observer([&](bool done) {
+    if (!done) {
+      c0 = bench::process_cpu_ms();
+      t0 = Clock::now();
+      return;
+    }
     qe::gl::Finish();
-    const double game_ms = ms_since(t0);
-    const double game_cpu = bench::process_cpu_ms() - c0;
-    bot.after_frame();
-    const double c1 = bench::process_cpu_ms();
-    const auto t1 = Clock::now();
-    floor.draw(renderer->plan());
-    qe::gl::Finish();
-    const double floor_ms = ms_since(t1);
-    const double floor_cpu = bench::process_cpu_ms() - c1;
+    const double game_ms = ms_since(t0), game_cpu = bench::process_cpu_ms() - c0;
+    const qe::FramePlan& plan = renderer->plan();
+    world_only.scene = plan.scene;
+    world_only.instances = plan.instances;
+    world_only.opaque = plan.opaque;
+    world_only.transparent = plan.transparent;
+    world_only.width = plan.width;
+    world_only.height = plan.height;
+    Series one;
+    one.way[kGame].ms.push_back(game_ms);
+    one.way[kGame].cpu.push_back(game_cpu);
+    timed(one.way[kWorld], [&] { world_device.draw(world_only); });
+    timed(one.way[kShaded], [&] { shaded.draw(plan); });
+    timed(one.way[kUnlit], [&] { unlit.draw(plan); });
     const qe::RenderStats stats = renderer->stats();
-    const int64_t triangles = stats.triangles;
     ui_quads_most = std::max(ui_quads_most, stats.ui_quads);
     std::vector<Series*> into = {&all};
     const quillane::Game_Stop* ball = quillane::Game_Stop::Instance.get();
     const size_t count = w.object_count();
-    if (ball && !ball->game_object().active_self()) into.push_back(&crash);
+    if (ball && !ball->destroyed() && !ball->game_object().active_self()) into.push_back(&crash);
     if (count > last_count + 100) into.push_back(&burst);
     for (Series* s : into) {
-      s->game.push_back(game_ms);
-      s->floor.push_back(floor_ms);
-      s->game_cpu.push_back(game_cpu);
-      s->floor_cpu.push_back(floor_cpu);
-      s->triangles.push_back(triangles);
+      for (int k = 0; k < kWays; ++k) {
+        s->way[k].ms.push_back(one.way[k].ms[0]);
+        s->way[k].cpu.push_back(one.way[k].cpu[0]);
+      }
+      s->triangles.push_back(stats.triangles);
     }
     last_count = count;
     if (w.clock().time() >= next_minute) {
       memory.emplace_back(next_minute / 60, bench::resident_split());
       next_minute += 60;
     }
+  });
+  while (bot.before_frame()) {
+    app.frame(1.0f / 60.0f);
+    bot.after_frame();
   }
+  app.set_frame_observer(nullptr);
   memory.emplace_back(w.clock().time() / 60, bench::resident_split());
 
+  const std::vector<double>& game = all.way[kGame].ms;
   std::printf("%s, %dx%d, seed %llu: %.0f s of game time, %zu frames, %zu runs\n",
               qe::gl::describe_context().c_str(), o.width, o.height, static_cast<unsigned long long>(*o.seed),
-              w.clock().time(), all.game.size(), bot.runs().size());
-  std::printf("%-22s %6s | %-23s | %-15s | %-13s\n", "", "", "rendered frame, ms", "floor, ms",
-              "to the floor");
-  std::printf("%-22s %6s | %7s %7s %7s | %7s %7s | %6s %6s\n", "frames", "count", "median", "p99", "slowest",
-              "median", "p99", "median", "p99");
-  print_row("every frame", all.game, all.floor);
+              w.clock().time(), game.size(), bot.runs().size());
+  print_header("ms to glFinish");
+  print_row("every frame", all, false);
   std::printf("first frames, ms:");
-  for (size_t i = 0; i < all.game.size() && i < 4; ++i) std::printf(" %.1f", all.game[i]);
-  std::printf(" (the floor's first: %.1f)\n", all.floor.empty() ? 0.0 : all.floor[0]);
-  print_row("crash frames", crash.game, crash.floor);
-  print_row("spawn-burst frames", burst.game, burst.floor);
+  for (size_t i = 0; i < game.size() && i < 4; ++i) std::printf(" %.1f", game[i]);
+  std::printf(" (the shaded floor's first: %.1f)\n",
+              all.way[kShaded].ms.empty() ? 0.0 : all.way[kShaded].ms[0]);
+  print_row("crash frames", crash, false);
+  print_row("spawn-burst frames", burst, false);
   // On a shared machine a rasteriser thread that loses its core holds the whole frame up; the CPU time of
   // every thread counts the work alone.
-  std::printf("%-22s %6s | %-23s | %-15s | %-13s\n", "", "", "CPU time, all threads", "floor, CPU ms",
-              "to the floor");
-  print_row("every frame, CPU", all.game_cpu, all.floor_cpu);
-  print_row("crash frames, CPU", crash.game_cpu, crash.floor_cpu);
-  print_row("spawn-burst, CPU", burst.game_cpu, burst.floor_cpu);
-  const double median = percentile(all.game, 0.5);
-  auto worst = [&](const Series& s) { return median > 0 ? percentile(s.game, 1.0) / median : 0.0; };
-  std::printf("slowest crash frame %.2fx, slowest burst frame %.2fx the median frame (target 2x at most)\n",
-              worst(crash), worst(burst));
+  print_header("CPU ms, threads");
+  print_row("every frame", all, true);
+  print_row("crash frames", crash, true);
+  print_row("spawn-burst frames", burst, true);
+  const double median = percentile(game, 0.5);
+  auto worst = [&](const Series& s) { return ratio(percentile(s.way[kGame].ms, 1.0), median); };
+  auto above = [&](const Series& s) {
+    return std::count_if(s.way[kGame].ms.begin(), s.way[kGame].ms.end(),
+                         [&](double v) { return v > 2 * median; });
+  };
+  std::printf(
+      "slowest crash frame %.2fx, slowest burst frame %.2fx the median frame (target 2x at most); frames "
+      "above "
+      "2x: %ld of all, %ld crash\n",
+      worst(crash), worst(burst), long(above(all)), long(above(crash)));
   auto most = [](const std::vector<int64_t>& v) {
     int64_t m = 0;
     for (int64_t t : v) m = std::max(m, t);
@@ -155,12 +217,13 @@ int main(int argc, char** argv) {
   std::vector<double> tri(all.triangles.begin(), all.triangles.end());
   std::printf("triangles: median frame %.0f, crash frames at most %lld; UI quads at most %d\n",
               percentile(tri, 0.5), static_cast<long long>(most(crash.triangles)), ui_quads_most);
-  // What the frame samples filled by the end (they grow by 24 bytes a frame, the crash and burst ones aside).
+  // What the frame samples filled by the end (they grow by 72 bytes a frame, the crash and burst ones aside).
   const double samples_mib =
-      double(all.game.size() * (sizeof(double) * 2 + sizeof(int64_t))) / (1024.0 * 1024.0);
+      double(game.size() * (sizeof(double) * 2 * kWays + sizeof(int64_t))) / (1024.0 * 1024.0);
   std::printf(
-      "resident memory, rendered play (the floor's GL objects in it; the benchmark's own frame samples "
-      "%.1f MiB by the end):",
+      "resident memory, rendered play (the floors' and the world pass's GL objects in it; the benchmark's "
+      "own "
+      "frame samples %.1f MiB by the end):",
       samples_mib);
   for (auto& [minute, r] : memory)
     std::printf(" %.1f min %.0f MiB (own %.0f, files %.0f);", minute, r.total(), r.anonymous, r.files);

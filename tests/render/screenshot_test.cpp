@@ -191,6 +191,42 @@ TEST_F(Screenshot, ASingleValueGlyphPageDrawsItsCoverageAndItsWritesInPlace) {
   expect_near(at(px, 40, kH - 20), {255, 255, 0}, "the texel written in place");
 }
 
+// A glyph page that gains a shelf of glyphs sends the driver those rows only: rows written since and named
+// show, the others keep what the driver was given, and a change of the whole texture sends it all again.
+TEST_F(Screenshot, AGlyphPageUploadsOnlyTheRowsItNames) {
+  rw->camera(Vec3(0), Color(0, 0, 0, 1));
+  auto page = std::make_shared<Texture>(1, 4, std::vector<uint8_t>{255, 0, 0, 0}, "page", TexelFormat::r8);
+  page->linear = false;
+  page->mipmaps = false;
+  UiQuad glyph = test::ui_quad({10, 10}, {20, 40}, Color(1, 1, 0, 1), page.get());
+  glyph.alpha_only = true;
+  // Row r of the page, ten pixels a row from the top of the quad, counted from the image's top.
+  auto row = [&](const std::vector<uint8_t>& px, int r) { return at(px, 20, kH - 50 + 10 * r + 5); };
+  const glm::ivec3 ink{255, 255, 0}, none{0, 0, 0};
+  rw->renderer->ui_draw_list().quads = {glyph};
+  auto px = frame();
+  expect_near(row(px, 0), ink, "row 0 at first");
+  expect_near(row(px, 1), none, "row 1 at first");
+  // Two shelves named before the next frame: both show (and the row between them, in their span).
+  std::vector<uint8_t>& texels = page->pixels_in_place();
+  texels[1] = 255;
+  page->changed_rows(1, 2);
+  texels[3] = 255;
+  page->changed_rows(3, 4);
+  texels[0] = 0;  // written, never named: the driver keeps the old row
+  rw->renderer->ui_draw_list().quads = {glyph};
+  px = frame();
+  expect_near(row(px, 0), ink, "row 0, not named");
+  expect_near(row(px, 1), ink, "row 1, named");
+  expect_near(row(px, 2), none, "row 2, between the two");
+  expect_near(row(px, 3), ink, "row 3, named");
+  page->changed();
+  rw->renderer->ui_draw_list().quads = {glyph};
+  px = frame();
+  expect_near(row(px, 0), none, "row 0 after the whole page changed");
+  expect_near(row(px, 3), ink, "row 3 after the whole page changed");
+}
+
 TEST_F(Screenshot, ChangedTexturePixelsAreUploadedAgain) {
   rw->camera(Vec3(0), Color(0, 0, 0, 1));
   auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -45,6 +46,23 @@ bool spans_view(const UiQuad& q, int w, int h) {
   return x0 <= 0 && y0 <= 0 && x1 >= float(w) && y1 >= float(h) && x0 < x1 && y0 < y1;
 }
 
+// The whole pixels a plain, unclipped quad square to the screen covers for certain (those whose centres lie
+// inside it), when there are enough of them to be worth keeping the world out of; none otherwise.
+std::optional<glm::ivec4> pixels_covered(const UiQuad& q, int w, int h) {
+  if (q.texture || q.alpha_only || q.clip.z > 0) return std::nullopt;
+  const float x0 = std::min({q.p0.x, q.p1.x, q.p2.x, q.p3.x}),
+              x1 = std::max({q.p0.x, q.p1.x, q.p2.x, q.p3.x});
+  const float y0 = std::min({q.p0.y, q.p1.y, q.p2.y, q.p3.y}),
+              y1 = std::max({q.p0.y, q.p1.y, q.p2.y, q.p3.y});
+  for (const Vec2& p : {q.p0, q.p1, q.p2, q.p3})
+    if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return std::nullopt;
+  const int px0 = std::max(0, int(std::ceil(x0))), px1 = std::min(w, int(std::floor(x1)));
+  const int py0 = std::max(0, int(std::ceil(y0))), py1 = std::min(h, int(std::floor(y1)));
+  constexpr int kLeast = 64 * 64;  // smaller ones save less than the clear costs
+  if (px1 <= px0 || py1 <= py0 || (px1 - px0) * (py1 - py0) < kLeast) return std::nullopt;
+  return glm::ivec4(px0, py0, px1 - px0, py1 - py0);
+}
+
 // Opaque over the whole view: nothing drawn before it can be seen.
 bool covers_view(const UiQuad& q, int w, int h) {
   return q.color.a >= 1 && spans_view(q, w, h);
@@ -67,6 +85,8 @@ size_t last_covering_quad(const UiDrawList& ui, int w, int h) {
   return SIZE_MAX;
 }
 
+constexpr size_t kMostHidden = 8;
+
 bool sphere_visible(const Vec4 planes[6], const Vec3& c, float r) {
   for (int i = 0; i < 6; ++i)
     if (glm::dot(Vec3(planes[i]), c) + planes[i].w < -r) return false;
@@ -85,6 +105,7 @@ void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
   trail_count = 0;
   ui_vertices.clear();
   ui_batches.clear();
+  hidden.clear();
   scene = SceneParams{};
 
   // A screen that covers the view with an opaque background (a full-screen ad, a menu) hides the world and
@@ -317,6 +338,9 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
         colour *= *flat;
       }
     }
+    const bool opaque = !texture && !q.alpha_only && colour.a >= 1;
+    if (opaque && scene.has_camera && hidden.size() < kMostHidden)
+      if (const auto rect = pixels_covered(q, width, height)) hidden.push_back(*rect);
     const auto index = uint32_t(ui_vertices.size() / 4);
     ui_vertices.insert(
         ui_vertices.end(),
@@ -324,12 +348,12 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
     if (!ui_batches.empty()) {
       UiBatch& last = ui_batches.back();
       if (last.texture == texture && last.alpha_only == q.alpha_only && last.clip == q.clip &&
-          last.tint == tint) {
+          last.tint == tint && last.opaque == opaque) {
         ++last.quad_count;
         continue;
       }
     }
-    ui_batches.push_back({texture, q.clip, q.alpha_only, index, 1, tint});
+    ui_batches.push_back({texture, q.clip, q.alpha_only, index, 1, tint, opaque});
   }
 }
 

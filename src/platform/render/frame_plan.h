@@ -53,6 +53,9 @@ struct UiBatch {
   uint32_t first_quad;
   uint32_t quad_count;
   Tint tint = kNoTint;
+  // Plain colour with an alpha of one: drawn without blending, which gives the same pixels without reading
+  // the frame beneath.
+  bool opaque = false;
 };
 
 struct SceneParams {
@@ -81,6 +84,9 @@ class FramePlan {
   int trail_count = 0;
   std::vector<UiVertex> ui_vertices;  // four per quad
   std::vector<UiBatch> ui_batches;
+  // Whole pixels (x, y, w, h, origin bottom left) that an opaque UI quad will cover: nothing of the world is
+  // seen there, so the world is not shaded there (a panel over half the screen, a banner).
+  std::vector<glm::ivec4> hidden;
   int width = 0, height = 0;
 
   void count(RenderStats& s) const;

@@ -19,6 +19,7 @@ namespace qe::gl {
   X(PFNGLSCISSORPROC, Scissor)                                 \
   X(PFNGLCLEARCOLORPROC, ClearColor)                           \
   X(PFNGLCLEARPROC, Clear)                                     \
+  X(PFNGLCLEARBUFFERFVPROC, ClearBufferfv)                     \
   X(PFNGLDEPTHMASKPROC, DepthMask)                             \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
   X(PFNGLCULLFACEPROC, CullFace)                               \
@@ -33,6 +34,7 @@ namespace qe::gl {
   X(PFNGLBINDTEXTUREPROC, BindTexture)                         \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
+  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                     \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
   X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                   \
   X(PFNGLGENSAMPLERSPROC, GenSamplers)                         \

@@ -263,9 +263,13 @@ const GlDevice::GpuTexture* GlDevice::gpu_copy(const Texture* t) {
   if (fresh) {
     gl::GenTextures(1, &g.name);
     g.source = t->weak_from_this();
-  } else if (g.version == t->version() && g.repeat == t->repeat && g.linear == t->linear &&
-             g.mipmaps == t->mipmaps) {
-    return &g;
+  } else if (g.repeat == t->repeat && g.linear == t->linear && g.mipmaps == t->mipmaps) {
+    if (g.version == t->version()) return &g;
+    int first = 0, end = 0;
+    if (!t->mipmaps && t->rows_changed_since(g.version, first, end)) {
+      upload_rows(*t, g, first, end);
+      return &g;
+    }
   }
   upload(*t, g);  // a changed texture keeps its GL name: the new level 0 replaces the old storage
   return &g;
@@ -302,6 +306,24 @@ void GlDevice::upload(const Texture& t, GpuTexture& g) const {
   g.linear = t.linear;
   g.mipmaps = t.mipmaps;
   g.white = !single && std::all_of(t.rgba().begin(), t.rgba().end(), [](uint8_t v) { return v == 255; });
+}
+
+void GlDevice::upload_rows(const Texture& t, GpuTexture& g, int first, int end) const {
+  first = std::clamp(first, 0, t.height());
+  end = std::clamp(end, first, t.height());
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, g.name);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const bool single = t.format() == TexelFormat::r8;
+  const size_t row = size_t(t.width()) * size_t(t.texel_bytes());
+  const auto from = t.rgba().begin() + ptrdiff_t(size_t(first) * row),
+             to = from + ptrdiff_t(size_t(end - first) * row);
+  if (end > first)
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, t.width(), end - first, single ? GL_RED : GL_RGBA,
+                      GL_UNSIGNED_BYTE, &*from);
+  gl::ActiveTexture(GL_TEXTURE0);
+  g.version = t.version();
+  g.white = g.white && std::all_of(from, to, [](uint8_t v) { return v == 255; });
 }
 
 GLuint GlDevice::gpu_texture(const Texture* t) {
@@ -395,7 +417,10 @@ void GlDevice::draw_ui(const FramePlan& plan) {
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const Program* current = nullptr;
-  bool scissor = false;
+  bool scissor = false, blending = true;
+  // What the batches before bound (the meshes' texture is not known here: the first bind always happens).
+  GLuint bound_texture = UINT32_MAX, bound_sampler = UINT32_MAX;
+  Vec4 clip(0);  // the scissor rectangle last set
   // The tint each UI program was last given (programs keep their uniforms between frames: set every frame).
   Tint tints[3];
   bool tint_set[3] = {false, false, false};
@@ -414,15 +439,22 @@ void GlDevice::draw_ui(const FramePlan& plan) {
       tint_set[kind] = true;
     }
     if (p != &ui_plain_) {
-      gl::BindTexture(GL_TEXTURE_2D, tex);
+      if (tex != bound_texture) gl::BindTexture(GL_TEXTURE_2D, bound_texture = tex);
       const bool linear = !b.texture || b.texture->linear, repeat = b.texture && b.texture->repeat;
-      gl::BindSampler(0, ui_samplers_[linear][repeat]);
+      if (ui_samplers_[linear][repeat] != bound_sampler)
+        gl::BindSampler(0, bound_sampler = ui_samplers_[linear][repeat]);
+    }
+    if (blending == b.opaque) {
+      blending = !b.opaque;
+      blending ? gl::Enable(GL_BLEND) : gl::Disable(GL_BLEND);
     }
     if (b.clip.z > 0) {
       if (!scissor) gl::Enable(GL_SCISSOR_TEST);
       scissor = true;
-      gl::Scissor(GLint(b.clip.x), GLint(b.clip.y), GLsizei(std::max(b.clip.z, 0.0f)),
-                  GLsizei(std::max(b.clip.w, 0.0f)));
+      if (b.clip != clip)
+        gl::Scissor(GLint(b.clip.x), GLint(b.clip.y), GLsizei(std::max(b.clip.z, 0.0f)),
+                    GLsizei(std::max(b.clip.w, 0.0f)));
+      clip = b.clip;
     } else if (scissor) {
       gl::Disable(GL_SCISSOR_TEST);
       scissor = false;
@@ -446,6 +478,17 @@ void GlDevice::draw(const FramePlan& plan) {
   gl::ClearColor(cc.r, cc.g, cc.b, 1.0f);
   gl::DepthMask(GL_TRUE);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (plan.scene.has_camera && !plan.hidden.empty()) {
+    // Depth at the near plane where opaque UI will cover the frame: the world's fragments there fail the
+    // depth test before they are shaded, and the UI paints those pixels afterwards as before.
+    gl::Enable(GL_SCISSOR_TEST);
+    const GLfloat nearest = 0;
+    for (const glm::ivec4& r : plan.hidden) {
+      gl::Scissor(r.x, r.y, r.z, r.w);
+      gl::ClearBufferfv(GL_DEPTH, 0, &nearest);
+    }
+    gl::Disable(GL_SCISSOR_TEST);
+  }
   if (plan.scene.has_camera) {
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);

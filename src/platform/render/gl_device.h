@@ -69,6 +69,8 @@ class GlDevice {
   // The texture's GPU copy, uploaded or refreshed as needed; null for no texture or one with no pixels.
   const GpuTexture* gpu_copy(const Texture* t);
   void upload(const Texture& t, GpuTexture& g) const;
+  // Only rows [first, end) of level 0 (a texture without mipmaps whose other rows the copy holds already).
+  void upload_rows(const Texture& t, GpuTexture& g, int first, int end) const;
   void set_scene_uniforms(const Program& p, const SceneParams& s);
   void draw_meshes(const std::vector<MeshBatch>& batches, const SceneParams& s);
   void draw_trails(const FramePlan& plan);

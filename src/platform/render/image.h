@@ -1,6 +1,7 @@
 #pragma once
 // Textures and sprites as the game and the UI see them: pixels kept on the CPU side, uploaded to the GPU by
 // the renderer when first drawn (so everything works with no GPU at all, in tests).
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,11 +37,37 @@ class Texture : public std::enable_shared_from_this<Texture> {
     height_ = height;
     rgba_ = std::move(rgba);
     stamp_.changed();
+    rows_.base = 0;
   }
   // For a texture painted a little at a time (a glyph page): writes go straight into its one copy of the
   // pixels, and changed() says once that they are done, so the renderer uploads once for many writes.
   std::vector<uint8_t>& pixels_in_place() { return rgba_; }
-  void changed() { stamp_.changed(); }
+  void changed() {
+    stamp_.changed();
+    rows_.base = 0;
+  }
+  // As changed(), for writes confined to rows [first, end): a GPU copy made since the last change of any
+  // other kind takes only the rows changed since (a glyph page's new shelf, not the whole page).
+  void changed_rows(int first, int end) {
+    if (rows_.base && rows_.latest == version()) {
+      rows_.first = std::min(rows_.first, first);
+      rows_.end = std::max(rows_.end, end);
+    } else {
+      rows_.base = version();
+      rows_.first = first;
+      rows_.end = end;
+    }
+    stamp_.changed();
+    rows_.latest = version();
+  }
+  // The rows to upload again for a copy of version `held`, when only rows changed since: [first, end). False:
+  // the whole texture.
+  bool rows_changed_since(uint64_t held, int& first, int& end) const {
+    if (!rows_.base || rows_.latest != version() || held < rows_.base || held >= version()) return false;
+    first = rows_.first;
+    end = rows_.end;
+    return true;
+  }
   uint64_t id() const { return stamp_.id(); }
   uint64_t version() const { return stamp_.version(); }
   // Sampling; read at each draw (a change takes effect on the next frame).
@@ -54,6 +81,18 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::string name_;
   TexelFormat format_;
   ResourceStamp stamp_;
+  // The rows changed since version `base` (none: 0), when every change from it to `latest` was a row change.
+  // A copy of the texture starts with none.
+  struct ChangedRows {
+    uint64_t base = 0, latest = 0;
+    int first = 0, end = 0;
+    ChangedRows() = default;
+    ChangedRows(const ChangedRows&) {}
+    ChangedRows& operator=(const ChangedRows&) {
+      base = latest = 0;
+      return *this;
+    }
+  } rows_;
 };
 
 // A rectangle of a texture, in pixels of the texture (origin top left), with an optional nine-slice border.

@@ -1,7 +1,9 @@
 #include "platform/ui/glyph_cache.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/ui/font.h"
@@ -88,16 +90,18 @@ AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_poi
   g.rect = Vec4(float(page->x), float(page->y), float(w), float(h));
   page->x += w + kPad;
   page->row_height = std::max(page->row_height, h);
-  page->dirty = true;
+  page->dirty_first = std::min(page->dirty_first, page->y);
+  page->dirty_end = std::max(page->dirty_end, page->y + h);
   return g;
 }
 
 void GlyphCache::flush() {
   for (auto& [key, b] : buckets_)
     for (auto& p : b.pages)
-      if (p->dirty) {
-        p->texture->changed();
-        p->dirty = false;
+      if (p->dirty_end > p->dirty_first) {
+        p->texture->changed_rows(p->dirty_first, p->dirty_end);
+        p->dirty_first = INT32_MAX;
+        p->dirty_end = 0;
       }
 }
 

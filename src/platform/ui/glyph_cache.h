@@ -29,7 +29,8 @@ class GlyphCache {
   static int bucket_for(float pixel_size);
 
   const AtlasGlyph& glyph(bool bold, int bucket, uint32_t code_point);
-  // Hands the pixels of pages that gained glyphs to their textures (once a frame, not once a glyph).
+  // Hands the pixels of pages that gained glyphs to their textures (once a frame, not once a glyph), naming
+  // the rows written, so that the renderer uploads those rows rather than the page.
   void flush();
 
   size_t page_count() const;
@@ -39,8 +40,8 @@ class GlyphCache {
   struct Page {
     std::shared_ptr<Texture> texture;  // one coverage byte a texel, written in place as glyphs are added
     int size = 0;
-    int x = 1, y = 1, row_height = 0;  // shelf packing cursor
-    bool dirty = false;
+    int x = 1, y = 1, row_height = 0;            // shelf packing cursor
+    int dirty_first = INT32_MAX, dirty_end = 0;  // the rows written since the last flush
   };
   struct Bucket {
     std::unordered_map<uint32_t, AtlasGlyph> glyphs;
