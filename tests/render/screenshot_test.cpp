@@ -227,6 +227,36 @@ TEST_F(Screenshot, AGlyphPageUploadsOnlyTheRowsItNames) {
   expect_near(row(px, 3), ink, "row 3 after the whole page changed");
 }
 
+// Outlined text is one quad a glyph: the glyph over its outline, the outline where a copy of the glyph moved
+// by the outline's width reaches, and nothing past that or from the page outside the glyph's own texels.
+TEST_F(Screenshot, AnOutlinedGlyphDrawsItsOutlineBeneathItInOneQuad) {
+  rw->camera(Vec3(0), Color(0, 0, 0, 1));
+  // The glyph is the middle texel of a page whose other texels are ink of other glyphs.
+  auto page = std::make_shared<Texture>(3, 3, std::vector<uint8_t>(9, 255), "page", TexelFormat::r8);
+  page->linear = false;
+  page->mipmaps = false;
+  // The glyph 30 pixels square at (40, 40), its outline 10 pixels wide: texture units a pixel, 1/90.
+  const float third = 1.0f / 3, reach = 10.0f / 90;
+  UiQuad glyph = test::ui_quad({30, 30}, {50, 50}, Color(1, 1, 0, 1), page.get());
+  glyph.alpha_only = true;
+  glyph.uv0 = {third - reach, 2 * third + reach};
+  glyph.uv1 = {2 * third + reach, 2 * third + reach};
+  glyph.uv2 = {2 * third + reach, third - reach};
+  glyph.uv3 = {third - reach, third - reach};
+  glyph.outline = Color(0, 0, 1, 1);
+  glyph.outline_axis = Vec4(reach);
+  glyph.outline_diagonal = Vec4(reach * 0.7f);
+  glyph.glyph_uv = Vec4(third, third, 2 * third, 2 * third);
+  rw->renderer->ui_draw_list().quads = {glyph};
+  const auto px = frame();
+  auto pixel = [&](int x, int y) { return at(px, x, kH - 1 - y); };  // window pixels, origin bottom left
+  expect_near(pixel(55, 55), {255, 255, 0}, "the glyph over its outline");
+  expect_near(pixel(75, 55), {0, 0, 255}, "the outline to its right");
+  expect_near(pixel(55, 35), {0, 0, 255}, "the outline beneath it");
+  expect_near(pixel(74, 74), {0, 0, 255}, "the outline at a corner, along the diagonal");
+  expect_near(pixel(79, 79), {0, 0, 0}, "past the diagonal's reach");
+}
+
 TEST_F(Screenshot, ChangedTexturePixelsAreUploadedAgain) {
   rw->camera(Vec3(0), Color(0, 0, 0, 1));
   auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});

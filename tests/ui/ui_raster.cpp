@@ -45,6 +45,26 @@ bool weights(const Vec2 p[3], Vec2 c, float w[3]) {
 }
 
 // Both triangles of a quad, each pixel blended once (a shared diagonal is not drawn twice).
+// An outlined glyph's quad: its eight outline copies blended over one another, then the glyph over them, as
+// one colour and alpha (the renderer's outlined glyph program).
+Color outlined(const qe::UiQuad& q, Vec2 uv) {
+  auto coverage = [&](Vec2 at) {
+    const qe::Vec4& r = q.glyph_uv;
+    if (at.x < r.x || at.y < r.y || at.x > r.z || at.y > r.w) return 0.0f;
+    return sample(*q.texture, at).r;
+  };
+  const qe::Vec4 &a = q.outline_axis, &d = q.outline_diagonal;
+  float clear = 1;
+  for (Vec2 at : {uv - Vec2(a.x, 0), uv + Vec2(a.y, 0), uv + Vec2(0, a.z), uv - Vec2(0, a.w),
+                  uv + Vec2(-d.x, d.z), uv + Vec2(d.y, d.z), uv + Vec2(-d.x, -d.w), uv + Vec2(d.y, -d.w)})
+    clear *= 1 - q.outline.a * coverage(at);
+  const float fill = q.color.a * coverage(uv);
+  const float alpha = 1 - (1 - fill) * clear;
+  const qe::Vec3 rgb =
+      (qe::Vec3(q.outline) * (1 - clear) * (1 - fill) + qe::Vec3(q.color) * fill) / std::max(alpha, 1e-6f);
+  return Color(rgb, alpha);
+}
+
 void quad(RasterImage& img, const qe::UiQuad& q) {
   const Vec2 a[3] = {q.p0, q.p1, q.p2}, ua[3] = {q.uv0, q.uv1, q.uv2};
   const Vec2 b[3] = {q.p0, q.p2, q.p3}, ub[3] = {q.uv0, q.uv2, q.uv3};
@@ -69,7 +89,9 @@ void quad(RasterImage& img, const qe::UiQuad& q) {
       else
         continue;
       Color src = q.color;
-      if (q.texture) {
+      if (q.texture && q.alpha_only && q.outline.a > 0) {
+        src = outlined(q, uv);
+      } else if (q.texture) {
         const Color t = sample(*q.texture, uv);
         if (q.alpha_only)
           src.a *= t.r;

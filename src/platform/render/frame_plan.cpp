@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -342,18 +343,18 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
     if (opaque && scene.has_camera && hidden.size() < kMostHidden)
       if (const auto rect = pixels_covered(q, width, height)) hidden.push_back(*rect);
     const auto index = uint32_t(ui_vertices.size() / 4);
-    ui_vertices.insert(
-        ui_vertices.end(),
-        {{q.p0, q.uv0, colour}, {q.p1, q.uv1, colour}, {q.p2, q.uv2, colour}, {q.p3, q.uv3, colour}});
+    const bool outlined = q.alpha_only && q.outline.a > 0;
+    for (const auto& [p, uv] : {std::pair{q.p0, q.uv0}, {q.p1, q.uv1}, {q.p2, q.uv2}, {q.p3, q.uv3}})
+      ui_vertices.push_back({p, uv, colour, q.outline, q.outline_axis, q.outline_diagonal, q.glyph_uv});
     if (!ui_batches.empty()) {
       UiBatch& last = ui_batches.back();
       if (last.texture == texture && last.alpha_only == q.alpha_only && last.clip == q.clip &&
-          last.tint == tint && last.opaque == opaque) {
+          last.tint == tint && last.opaque == opaque && last.outlined == outlined) {
         ++last.quad_count;
         continue;
       }
     }
-    ui_batches.push_back({texture, q.clip, q.alpha_only, index, 1, tint, opaque});
+    ui_batches.push_back({texture, q.clip, q.alpha_only, index, 1, tint, opaque, outlined});
   }
 }
 

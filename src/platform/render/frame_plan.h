@@ -38,6 +38,10 @@ struct UiVertex {
   Vec2 position;
   Vec2 uv;
   Color color;
+  // Outlined text only (see UiQuad).
+  Color outline{0};
+  Vec4 outline_axis{0}, outline_diagonal{0};
+  Vec4 glyph_uv{0};
 };
 
 // The see-through full-screen quads above a thing (a flash, a dimmed background), folded into one step that
@@ -56,6 +60,7 @@ struct UiBatch {
   // Plain colour with an alpha of one: drawn without blending, which gives the same pixels without reading
   // the frame beneath.
   bool opaque = false;
+  bool outlined = false;  // glyphs with their outline (alpha_only too)
 };
 
 struct SceneParams {

@@ -74,7 +74,8 @@ GlDevice::GlDevice() : one_mip_level_only_(gl::software_rasteriser()) {
   ui_plain_ = build_program("plain ui", kUiVertex, kUiFragment, "#define PLAIN 1\n");
   ui_textured_ = build_program("textured ui", kUiVertex, kUiFragment, "");
   ui_alpha_ = build_program("glyph ui", kUiVertex, kUiFragment, "#define ALPHA_ONLY 1\n");
-  ok_ = trail_.id && ui_plain_.id && ui_textured_.id && ui_alpha_.id;
+  ui_outlined_ = build_program("outlined glyph ui", kUiVertex, kUiFragment, "#define OUTLINED 1\n");
+  ok_ = trail_.id && ui_plain_.id && ui_textured_.id && ui_alpha_.id && ui_outlined_.id;
   for (auto& row : mesh_)
     for (Program& p : row) ok_ = ok_ && p.id;
 
@@ -121,6 +122,18 @@ GlDevice::GlDevice() : one_mip_level_only_(gl::software_rasteriser()) {
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  gl::EnableVertexAttribArray(3);
+  gl::VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, outline)));
+  gl::EnableVertexAttribArray(4);
+  gl::VertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, outline_axis)));
+  gl::EnableVertexAttribArray(5);
+  gl::VertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, outline_diagonal)));
+  gl::EnableVertexAttribArray(6);
+  gl::VertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, glyph_uv)));
   gl::BindVertexArray(0);
 }
 
@@ -135,7 +148,7 @@ GlDevice::~GlDevice() {
   GLuint vaos[] = {trail_vao_, ui_vao_};
   gl::DeleteVertexArrays(2, vaos);
   for (Program* p : {&mesh_[0][0], &mesh_[0][1], &mesh_[1][0], &mesh_[1][1], &trail_, &ui_plain_,
-                     &ui_textured_, &ui_alpha_})
+                     &ui_textured_, &ui_alpha_, &ui_outlined_})
     if (p->id) gl::DeleteProgram(p->id);
 }
 
@@ -422,12 +435,13 @@ void GlDevice::draw_ui(const FramePlan& plan) {
   GLuint bound_texture = UINT32_MAX, bound_sampler = UINT32_MAX;
   Vec4 clip(0);  // the scissor rectangle last set
   // The tint each UI program was last given (programs keep their uniforms between frames: set every frame).
-  Tint tints[3];
-  bool tint_set[3] = {false, false, false};
+  Tint tints[4];
+  bool tint_set[4] = {false, false, false, false};
+  const Program* programs[4] = {&ui_plain_, &ui_textured_, &ui_alpha_, &ui_outlined_};
   for (const UiBatch& b : plan.ui_batches) {
     const GLuint tex = b.alpha_only ? gpu_texture(b.texture) : plain_or_texture(b.texture);
-    const int kind = b.alpha_only ? 2 : tex == white_ ? 0 : 1;
-    const Program* p = kind == 2 ? &ui_alpha_ : kind == 0 ? &ui_plain_ : &ui_textured_;
+    const int kind = b.outlined ? 3 : b.alpha_only ? 2 : tex == white_ ? 0 : 1;
+    const Program* p = programs[kind];
     if (p != current) {
       gl::UseProgram(p->id);
       gl::Uniform2f(p->screen, float(plan.width), float(plan.height));

@@ -86,8 +86,9 @@ class GlDevice {
   uint64_t frame_ = 0;  // frames drawn
   GLint target_fbo_ = 0;
   int last_width_ = 0, last_height_ = 0;
-  // Meshes: [lit][textured]. UI: plain colour, texture x colour, glyph coverage x colour.
-  Program mesh_[2][2], trail_, ui_plain_, ui_textured_, ui_alpha_;
+  // Meshes: [lit][textured]. UI: plain colour, texture x colour, glyph coverage x colour, glyphs with
+  // outline.
+  Program mesh_[2][2], trail_, ui_plain_, ui_textured_, ui_alpha_, ui_outlined_;
   GLuint white_ = 0;
   // The UI samples level 0 only, whatever mipmaps a texture has: it draws at pixel scale, and full trilinear
   // filtering costs dearly where pixels are expensive. [linear][repeat]

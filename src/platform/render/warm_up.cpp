@@ -39,14 +39,16 @@ WarmUpFrame make_warm_up_frame(int width, int height) {
   p.trail_count = 1;
   struct Kind {
     const Texture* texture;
-    bool alpha_only;
+    bool alpha_only, outlined;
   };
-  for (Kind k : {Kind{nullptr, false}, Kind{f.sprite.get(), false}, Kind{f.glyphs.get(), true},
-                 Kind{f.surface.get(), false}}) {
+  for (Kind k :
+       {Kind{nullptr, false, false}, Kind{f.sprite.get(), false, false}, Kind{f.glyphs.get(), true, false},
+        Kind{f.glyphs.get(), true, true}, Kind{f.surface.get(), false, false}}) {
     const auto first = uint32_t(p.ui_vertices.size() / 4);
     for (Vec2 at : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)})
-      p.ui_vertices.push_back({at, at, Color(1, 1, 1, 0.5f)});
-    p.ui_batches.push_back({k.texture, Vec4(0), k.alpha_only, first, 1});
+      p.ui_vertices.push_back(
+          {at, at, Color(1, 1, 1, 0.5f), Color(0, 0, 0, 1), Vec4(0.1f), Vec4(0.1f), Vec4(0, 0, 1, 1)});
+    p.ui_batches.push_back({k.texture, Vec4(0), k.alpha_only, first, 1, kNoTint, false, k.outlined});
   }
   return f;
 }

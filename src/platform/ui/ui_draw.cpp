@@ -17,9 +17,10 @@ class QuadWriter {
 
   // A rect of the element's own space with texture coordinates (u0, v0) at its top-left and (u1, v1) at its
   // bottom-right; `snap` moves it by a fraction of a pixel so that its origin lands on a whole pixel.
-  void rect(const UiRect& r, Vec2 uv_tl, Vec2 uv_br, const Texture* tex, const Color& c, bool alpha_only,
-            Vec2 snap = Vec2(0)) {
-    if (r.max.x <= r.min.x || r.max.y <= r.min.y) return;
+  // The quad written; null when there is none (empty, or clipped away whole).
+  UiQuad* rect(const UiRect& r, Vec2 uv_tl, Vec2 uv_br, const Texture* tex, const Color& c, bool alpha_only,
+               Vec2 snap = Vec2(0)) {
+    if (r.max.x <= r.min.x || r.max.y <= r.min.y) return nullptr;
     UiQuad q;
     q.texture = tex;
     q.p0 = apply(n_.to_window, r.min) + snap;
@@ -39,9 +40,10 @@ class QuadWriter {
       const Vec2 lo = glm::min(glm::min(q.p0, q.p1), glm::min(q.p2, q.p3));
       const Vec2 hi = glm::max(glm::max(q.p0, q.p1), glm::max(q.p2, q.p3));
       if (hi.x <= q.clip.x || lo.x >= q.clip.x + q.clip.z || hi.y <= q.clip.y || lo.y >= q.clip.y + q.clip.w)
-        return;
+        return nullptr;
     }
     out_.quads.push_back(q);
+    return &out_.quads.back();
   }
 
  private:
@@ -130,50 +132,63 @@ void draw_text(const Text& text, const UiNode& n, GlyphCache& glyphs, UiDrawList
   if (text.alignment.v == VAlign::Middle) top = r.center().y + tl.size.y * 0.5f;
   if (text.alignment.v == VAlign::Bottom) top = r.min.y + tl.size.y;
   QuadWriter w(n, out);
-  // The outline first: the glyphs again in the outline's colour, pushed out in eight directions.
-  auto glyphs_at = [&](const Color& colour, Vec2 offset) {
-    for (size_t li = 0; li < tl.lines.size(); ++li) {
-      const TextLine& line = tl.lines[li];
-      const float baseline = top - tl.ascent - float(li) * tl.line_height;
-      float x = r.min.x;
-      if (text.alignment.h == HAlign::Center) x = r.center().x - line.width * 0.5f;
-      if (text.alignment.h == HAlign::Right) x = r.max.x - line.width;
-      for (size_t gi = line.first; gi < line.first + line.count; ++gi) {
-        const PlacedGlyph& pg = tl.glyphs[gi];
-        const AtlasGlyph& g = glyphs.glyph(text.bold, bucket, pg.code_point);
-        if (!g.page) continue;
-        const Vec2 pen(x + pg.x + offset.x, baseline + offset.y);
-        const Vec2 tl_corner = pen + Vec2(g.offset.x, -g.offset.y) * per_texel;
-        const Vec2 size = Vec2(g.rect.z, g.rect.w) * per_texel;
-        const UiRect gr{{tl_corner.x, tl_corner.y - size.y}, {tl_corner.x + size.x, tl_corner.y}};
-        Vec2 shift(0);
-        if (snap) {
-          const Vec2 origin = apply(n.to_window, pen);
-          shift = glm::round(origin) - origin;
-        }
-        const Vec2 psize(float(g.page->width()), float(g.page->height()));
-        w.rect(gr, Vec2(g.rect.x, g.rect.y) / psize, Vec2(g.rect.x + g.rect.z, g.rect.y + g.rect.w) / psize,
-               g.page, colour, true, shift);
-      }
-    }
-  };
+  // The outline: the glyph's coverage again in the outline's colour, moved out in eight directions beneath
+  // it, drawn by the glyph's own quad grown by the outline's width (one quad a glyph, not nine). At least a
+  // window pixel wide, so that a small label keeps its outline on a small screen. Where the text is square to
+  // the screen, each copy lands on whole pixels as a glyph placed there on its own would.
   Color outline = text.outline;
   outline.a *= n.alpha;
-  if (outline.a > 0 && text.outline_width > 0) {
-    // At least a window pixel wide, so that a small label keeps its outline on a small screen.
-    const float d = std::max(text.outline_width, 1.0f / k);
-    constexpr float kDiagonal = 0.7071f;
-    const Vec2 dirs[8] = {{1, 0},
-                          {-1, 0},
-                          {0, 1},
-                          {0, -1},
-                          {kDiagonal, kDiagonal},
-                          {-kDiagonal, kDiagonal},
-                          {kDiagonal, -kDiagonal},
-                          {-kDiagonal, -kDiagonal}};
-    for (const Vec2& dir : dirs) glyphs_at(outline, dir * d);
+  const bool outlined = outline.a > 0 && text.outline_width > 0;
+  const float reach = outlined ? std::max(text.outline_width, 1.0f / k) * k : 0;  // window pixels
+  constexpr float kDiagonal = 0.7071f;
+  for (size_t li = 0; li < tl.lines.size(); ++li) {
+    const TextLine& line = tl.lines[li];
+    const float baseline = top - tl.ascent - float(li) * tl.line_height;
+    float x = r.min.x;
+    if (text.alignment.h == HAlign::Center) x = r.center().x - line.width * 0.5f;
+    if (text.alignment.h == HAlign::Right) x = r.max.x - line.width;
+    for (size_t gi = line.first; gi < line.first + line.count; ++gi) {
+      const PlacedGlyph& pg = tl.glyphs[gi];
+      const AtlasGlyph& g = glyphs.glyph(text.bold, bucket, pg.code_point);
+      if (!g.page) continue;
+      const Vec2 pen(x + pg.x, baseline);
+      const Vec2 tl_corner = pen + Vec2(g.offset.x, -g.offset.y) * per_texel;
+      const Vec2 size = Vec2(g.rect.z, g.rect.w) * per_texel;
+      UiRect gr{{tl_corner.x, tl_corner.y - size.y}, {tl_corner.x + size.x, tl_corner.y}};
+      Vec2 shift(0);
+      if (snap) {
+        const Vec2 origin = apply(n.to_window, pen);
+        shift = glm::round(origin) - origin;
+      }
+      const Vec2 psize(float(g.page->width()), float(g.page->height()));
+      Vec2 uv_tl = Vec2(g.rect.x, g.rect.y) / psize,
+           uv_br = Vec2(g.rect.x + g.rect.z, g.rect.y + g.rect.w) / psize;
+      const Vec4 glyph_uv(uv_tl, uv_br);
+      // Each copy's move in window pixels: right, left, up, down.
+      Vec4 axis(reach), diagonal(reach * kDiagonal);
+      if (outlined && snap) {
+        const Vec2 o = apply(n.to_window, pen);
+        auto moved = [](float along, float by) { return std::round(along + by) - std::round(along); };
+        const float r = reach * kDiagonal;
+        axis = Vec4(moved(o.x, reach), -moved(o.x, -reach), moved(o.y, reach), -moved(o.y, -reach));
+        diagonal = Vec4(moved(o.x, r), -moved(o.x, -r), moved(o.y, r), -moved(o.y, -r));
+      }
+      // Texture units a window pixel (glyph pages are square).
+      const float per_pixel = 1.0f / (per_texel * psize.x * k);
+      if (outlined) {
+        const float most = std::max({axis.x, axis.y, axis.z, axis.w});
+        gr = {gr.min - Vec2(most / k), gr.max + Vec2(most / k)};
+        uv_tl -= Vec2(most * per_pixel);
+        uv_br += Vec2(most * per_pixel);
+      }
+      if (UiQuad* q = w.rect(gr, uv_tl, uv_br, g.page, c, true, shift); q && outlined) {
+        q->outline = outline;
+        q->outline_axis = axis * per_pixel;
+        q->outline_diagonal = diagonal * per_pixel;
+        q->glyph_uv = glyph_uv;
+      }
+    }
   }
-  glyphs_at(c, Vec2(0));
 }
 
 }  // namespace
