@@ -67,7 +67,7 @@ TEST_F(DebrisTest, ASlidingColliderPushesARestingPiece) {
   steps(120);
   EXPECT_FALSE(loose->is_sleeping());
   const float ahead = loose->transform().position().x - cube->transform().position().x;
-  EXPECT_GT(ahead, 0.69f) << "in front of the cube, not inside it";
+  EXPECT_GT(ahead, 0.65f) << "in front of the cube (by a step of its slide at most), not inside it";
   EXPECT_GT(loose->transform().position().x, 0.5f) << "pushed along";
 }
 

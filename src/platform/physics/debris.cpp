@@ -25,6 +25,7 @@ constexpr btScalar kSpin = 2.5f;
 // A collider unmoved for this many steps is standing still (a hazard moved once a frame skips steps).
 constexpr uint64_t kStillAfter = 8;
 constexpr uint64_t kFloorEvery = 30;
+constexpr int kEvery = 2;  // physics steps per step of the pieces' contacts and motion
 
 bool sees(int group_a, int mask_a, int group_b, int mask_b) {
   return (group_a & mask_b) && (group_b & mask_a);
@@ -141,10 +142,25 @@ void DebrisSet::step(const btCollisionWorld& world, btBroadphaseInterface& broad
     b.clearForces();
     iterations = std::max(iterations, p.proxy->iterations);
   }
-  gather_obstacles(broadphase, dt, step_index);
-  find_contacts(dt);
-  solve(iterations, dt);
-  integrate(iterations, dt);
+  // Forces and gravity act every step; contacts and motion every other step, over both. Pieces move slowly
+  // beside their size (a few units a second, 0.4 across), and half the steps halve their cost.
+  owed_ += dt;
+  if (++steps_ % kEvery != 0) {
+    for (const Piece& p : pieces_)
+      if (p.awake) {
+        p.body->setLinearVelocity(p.v);
+        p.body->setAngularVelocity(p.w);
+      }
+    return;
+  }
+  const float span = owed_;
+  owed_ = 0;
+  // The share of an overlap put right per solve, as Bullet's fifth a step would over the steps it covers.
+  erp_ = 1 - std::pow(1 - kErp, span / dt);
+  gather_obstacles(broadphase, span, step_index);
+  find_contacts(span);
+  solve(iterations, span);
+  integrate(iterations, span);
 }
 
 void DebrisSet::gather_obstacles(btBroadphaseInterface& broadphase, float dt, uint64_t step_index) {
@@ -222,7 +238,7 @@ void DebrisSet::add_obstacle(const btCollisionObject& o, const btCollisionShape&
 // A contact from `gap` apart (negative: overlapping) along `n`, from b to a, with `relative` the velocity of
 // a against b. Two that part faster than the gap grows by a few millimetres a step are left out.
 void DebrisSet::touch(int a, int b, const btVector3& n, btScalar gap, const btVector3& relative, float dt) {
-  if (gap > 0 && gap + relative.dot(n) * dt > kSlop / 4) return;
+  if (gap > 0 && gap + relative.dot(n) * dt > kSlop / 20) return;
   Contact c;
   c.a = a;
   c.b = b;
@@ -335,7 +351,7 @@ void DebrisSet::solve(int iterations, float dt) {
     c.k_n = im_a + im_b;
     c.inv_kn = c.k_n > 0 ? 1 / c.k_n : 0;
     c.inv_kt = c.inv_kn / (1 + kSpin);
-    c.bias = c.gap > 0 ? -c.gap / dt : c.gap > -kDeep ? kErp * -c.gap / dt : 0;
+    c.bias = c.gap > 0 ? -c.gap / dt : c.gap > -kDeep ? erp_ * -c.gap / dt : 0;
   }
   // A pass that changes no push by more than a thousandth of a resting piece's weight over a step ends the
   // solve early: once the heap has scattered, most pieces only touch the road, which one pass settles.
@@ -388,7 +404,7 @@ void DebrisSet::integrate(int iterations, float dt) {
     for (Contact& c : contacts_) {
       if (c.gap > -kDeep || c.k_n <= 0) continue;
       const btScalar rel = (push_[size_t(c.ia)] - push_[size_t(c.ib)]).dot(c.n);
-      const btScalar total = std::max<btScalar>(0, c.pushed + (kErp * -c.gap / dt - rel) * c.inv_kn);
+      const btScalar total = std::max<btScalar>(0, c.pushed + (erp_ * -c.gap / dt - rel) * c.inv_kn);
       const btVector3 d = c.n * (total - c.pushed);
       c.pushed = total;
       push_[size_t(c.ia)] += d * c.im_a;

@@ -96,6 +96,9 @@ class DebrisSet {
   btScalar floor_ = 0;  // pieces below it are out of reach for good
   bool has_floor_ = false;
   uint64_t floor_step_ = 0;
+  int steps_ = 0;        // physics steps taken
+  float owed_ = 0;       // time since the pieces last moved
+  btScalar erp_ = 0.2f;  // the share of an overlap put right in this solve
 };
 
 }  // namespace qe::detail
