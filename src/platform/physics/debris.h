@@ -1,10 +1,11 @@
 #pragma once
 // Internal: loose pieces (Rigidbody::debris). A burst of a hundred small spheres in Bullet is a hundred awake
 // bodies, a thousand contact points and their bookkeeping every step; here they are stepped by a loop of
-// their own: gravity and forces, contacts with each other (found by a sweep along x) and with the colliders
-// near them (one broadphase query for the whole heap), a few passes of impulses with friction, so they roll,
-// and Bullet's sleeping rule. Their state lives in their btRigidBody, which stays out of Bullet's world, so
-// the Rigidbody component reads and writes it as for any body.
+// their own: gravity and forces every step; every other step, contacts with each other (found by a sweep
+// along x) and with the colliders near them (one broadphase query for the whole heap), a few passes of
+// impulses with friction, so they roll, and the motion over both steps; and Bullet's sleeping rule. Their
+// state lives in their btRigidBody, which stays out of Bullet's world, so the Rigidbody component reads and
+// writes it as for any body.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
