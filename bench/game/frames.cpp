@@ -129,6 +129,8 @@ int main(int argc, char** argv) {
   all.triangles.reserve(frames_expected);
   size_t last_count = w.object_count();
   int ui_quads_most = 0;
+  // The first frame that draws the world: at an app start, the one that lifts the loading overlay.
+  long world_first_shown = -1;
   double next_minute = 60;
   double c0 = 0;
   Clock::time_point t0;
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
     timed(one.way[kUnlit], [&] { unlit.draw(plan); });
     const qe::RenderStats stats = renderer->stats();
     ui_quads_most = std::max(ui_quads_most, stats.ui_quads);
+    if (world_first_shown < 0 && stats.instances > 0) world_first_shown = long(all.way[kGame].ms.size());
     std::vector<Series*> into = {&all};
     const quillane::Game_Stop* ball = quillane::Game_Stop::Instance.get();
     const size_t count = w.object_count();
@@ -190,6 +193,12 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < game.size() && i < 4; ++i) std::printf(" %.1f", game[i]);
   std::printf(" (the shaded floor's first: %.1f)\n",
               all.way[kShaded].ms.empty() ? 0.0 : all.way[kShaded].ms[0]);
+  if (world_first_shown >= 0) {
+    const double ms = game[size_t(world_first_shown)], median = percentile(game, 0.5);
+    std::printf(
+        "the world first shown (the loading overlay lifts): frame %ld, %.1f ms, %.2fx the median frame\n",
+        world_first_shown + 1, ms, median > 0 ? ms / median : 0.0);
+  }
   print_row("crash frames", crash, false);
   print_row("spawn-burst frames", burst, false);
   // On a shared machine a rasteriser thread that loses its core holds the whole frame up; the CPU time of
