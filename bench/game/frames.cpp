@@ -42,9 +42,13 @@ double ms_since(Clock::time_point t0) {
 // One way of drawing the frame: time to glFinish and CPU time of every thread (the rasteriser's too).
 struct Samples {
   std::vector<double> ms, cpu;
+  // Touched as well as reserved, so that their pages are resident from the first minute and do not show as
+  // a climb of the game's memory.
   void reserve(size_t n) {
-    ms.reserve(n);
-    cpu.reserve(n);
+    ms.assign(n, 0.0);
+    ms.clear();
+    cpu.assign(n, 0.0);
+    cpu.clear();
   }
 };
 enum Way { kGame, kWorld, kShaded, kUnlit, kWays };
@@ -123,10 +127,11 @@ int main(int argc, char** argv) {
   Series all, crash, burst;
   std::vector<std::pair<double, bench::Resident>> memory;  // by game minute
   // The samples of every frame, kept for the percentiles, are the benchmark's own memory, not the game's:
-  // reserved whole now, they are counted apart below.
+  // reserved and touched whole now, they are counted apart below.
   const size_t frames_expected = size_t(game_seconds * 60 * 1.05) + 1024;
   for (Samples& s : all.way) s.reserve(frames_expected);
-  all.triangles.reserve(frames_expected);
+  all.triangles.assign(frames_expected, 0);
+  all.triangles.clear();
   size_t last_count = w.object_count();
   int ui_quads_most = 0;
   // The first frame that draws the world: at an app start, the one that lifts the loading overlay.
