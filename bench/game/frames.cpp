@@ -42,9 +42,13 @@ double ms_since(Clock::time_point t0) {
 // One way of drawing the frame: time to glFinish and CPU time of every thread (the rasteriser's too).
 struct Samples {
   std::vector<double> ms, cpu;
+  // Touched as well as reserved, so that their pages are resident from the first minute and do not show as
+  // a climb of the game's memory.
   void reserve(size_t n) {
-    ms.reserve(n);
-    cpu.reserve(n);
+    ms.assign(n, 0.0);
+    ms.clear();
+    cpu.assign(n, 0.0);
+    cpu.clear();
   }
 };
 enum Way { kGame, kWorld, kShaded, kUnlit, kWays };
@@ -123,12 +127,15 @@ int main(int argc, char** argv) {
   Series all, crash, burst;
   std::vector<std::pair<double, bench::Resident>> memory;  // by game minute
   // The samples of every frame, kept for the percentiles, are the benchmark's own memory, not the game's:
-  // reserved whole now, they are counted apart below.
+  // reserved and touched whole now, they are counted apart below.
   const size_t frames_expected = size_t(game_seconds * 60 * 1.05) + 1024;
   for (Samples& s : all.way) s.reserve(frames_expected);
-  all.triangles.reserve(frames_expected);
+  all.triangles.assign(frames_expected, 0);
+  all.triangles.clear();
   size_t last_count = w.object_count();
   int ui_quads_most = 0;
+  // The first frame that draws the world: at an app start, the one that lifts the loading overlay.
+  long world_first_shown = -1;
   double next_minute = 60;
   double c0 = 0;
   Clock::time_point t0;
@@ -155,6 +162,7 @@ int main(int argc, char** argv) {
     timed(one.way[kUnlit], [&] { unlit.draw(plan); });
     const qe::RenderStats stats = renderer->stats();
     ui_quads_most = std::max(ui_quads_most, stats.ui_quads);
+    if (world_first_shown < 0 && stats.instances > 0) world_first_shown = long(all.way[kGame].ms.size());
     std::vector<Series*> into = {&all};
     const quillane::Game_Stop* ball = quillane::Game_Stop::Instance.get();
     const size_t count = w.object_count();
@@ -190,6 +198,12 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < game.size() && i < 4; ++i) std::printf(" %.1f", game[i]);
   std::printf(" (the shaded floor's first: %.1f)\n",
               all.way[kShaded].ms.empty() ? 0.0 : all.way[kShaded].ms[0]);
+  if (world_first_shown >= 0) {
+    const double ms = game[size_t(world_first_shown)], median = percentile(game, 0.5);
+    std::printf(
+        "the world first shown (the loading overlay lifts): frame %ld, %.1f ms, %.2fx the median frame\n",
+        world_first_shown + 1, ms, median > 0 ? ms / median : 0.0);
+  }
   print_row("crash frames", crash, false);
   print_row("spawn-burst frames", burst, false);
   // On a shared machine a rasteriser thread that loses its core holds the whole frame up; the CPU time of

@@ -8,6 +8,7 @@
 
 #include "app/assets.h"
 #include "app/autoplay.h"
+#include "app/behind_overlay.h"
 #include "app/data_dir.h"
 #include "app/lasting_objects.h"
 #include "app/later_images.h"
@@ -181,6 +182,7 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   layer::set_collision_matrix(*w.add_subsystem(std::make_unique<qe::PhysicsWorld>()));
   ui_ = w.add_subsystem(std::make_unique<qe::UiSystem>());
   audio_ = w.add_subsystem(qe::make_audio_system(!options_.headless));
+  BehindOverlay* behind_overlay = w.add_subsystem(std::make_unique<BehindOverlay>(w));
   renderer_ = w.add_subsystem(std::make_unique<qe::Renderer>(backend_->has_gl()));
   w.add_subsystem(std::make_unique<qe::AdSystem>(w));
   w.add_subsystem(std::make_unique<FreeMemoryOnLoad>());
@@ -202,6 +204,8 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
     }
     w.load_scene_now(options_.first_scene);
     timer.mark("first scene");
+    behind_overlay->prepare_first_frame();
+    timer.mark("first frame's drawing");
     if (w.active_scene_index() != options_.first_scene) {
       error = "there is no scene with the build index " + std::to_string(options_.first_scene);
       return false;

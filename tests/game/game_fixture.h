@@ -51,6 +51,8 @@ class GameTest : public ::testing::Test {
   int width = 540, height = 960;
   // Every run lays this seed's track (--track-seed); unset, each scene load draws a fresh seed.
   std::optional<uint32_t> track_seed;
+  // Frames drawn through an offscreen GL context (where one can be made), as --render does.
+  bool render = false;
 
   // An app start. `before` runs just before scene 0 loads (the wallet, the shop and the profile exist).
   void boot(std::function<void(qe::World&)> before = {}, int scene = 0) {
@@ -63,6 +65,7 @@ class GameTest : public ::testing::Test {
     o.width = width;
     o.height = height;
     o.track_seed = track_seed;
+    o.render = render;
     app = std::make_unique<App>(o);
     if (plain_road) app->set_scene_file(0, "tests/game/fixtures/home_plain.json");
     if (before) app->set_before_first_scene(std::move(before));

@@ -79,13 +79,6 @@ Tint then(const Tint& inner, const Tint& outer) {
   return Tint(Vec3(inner) * outer.a + Vec3(outer), inner.a * outer.a);
 }
 
-// The last UI quad that covers the whole view; SIZE_MAX for none.
-size_t last_covering_quad(const UiDrawList& ui, int w, int h) {
-  for (size_t i = ui.quads.size(); i-- > 0;)
-    if (covers_view(ui.quads[i], w, h)) return i;
-  return SIZE_MAX;
-}
-
 constexpr size_t kMostHidden = 8;
 
 bool sphere_visible(const Vec4 planes[6], const Vec3& c, float r) {
@@ -95,6 +88,12 @@ bool sphere_visible(const Vec4 planes[6], const Vec3& c, float r) {
 }
 
 }  // namespace
+
+size_t FramePlan::last_covering_quad(const UiDrawList& ui, int w, int h) {
+  for (size_t i = ui.quads.size(); i-- > 0;)
+    if (covers_view(ui.quads[i], w, h)) return i;
+  return SIZE_MAX;
+}
 
 void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
   width = w;

@@ -81,6 +81,9 @@ class FramePlan {
   // Walks the live cameras, lights, mesh renderers and trails, and the UI list, for a viewport of width x
   // height pixels at game time `now`.
   void build(int width, int height, double now, const UiDrawList& ui);
+  // The last quad of `ui` that covers the whole view opaquely (what lies beneath it is not drawn); SIZE_MAX
+  // for none.
+  static size_t last_covering_quad(const UiDrawList& ui, int width, int height);
 
   SceneParams scene;
   std::vector<InstanceData> instances;

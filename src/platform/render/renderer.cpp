@@ -55,8 +55,12 @@ void Renderer::render() {
 void Renderer::warm_up(int width, int height) {
   if (!device_) return;
   const WarmUpFrame f = make_warm_up_frame(std::max(1, width), std::max(1, height));
-  device_->draw(f.plan);
+  draw_off_record(f.plan);
   gl::Finish();
+}
+
+void Renderer::draw_off_record(const FramePlan& plan) {
+  if (device_) device_->draw(plan);
 }
 
 RenderStats Renderer::stats() const {

@@ -39,6 +39,9 @@ class Renderer : public Subsystem {
   // Draws one of everything off the record (the next frame clears it), so that the driver builds its shader
   // variants now, while the app is still starting, instead of in the first frame. Nothing without GL.
   void warm_up(int width, int height);
+  // Draws `plan` off the record: the next frame clears it, nothing counts it. What it draws for the first
+  // time (textures to upload, shader variants for their states) is then ready for the frame that shows it.
+  void draw_off_record(const FramePlan& plan);
   // The last frame's drawing as planned (current after a frame with GL): benchmarks draw it again with raw
   // GL.
   const FramePlan& plan() const { return *plan_; }
