@@ -250,13 +250,9 @@ void DebrisSet::touch(int a, int b, const btVector3& n, btScalar gap, const btVe
 void DebrisSet::find_contacts(float dt) {
   contacts_.clear();
   const int n = int(pieces_.size());
-  btScalar fastest = 0, widest = 0;
   for (int i = 0; i < n; ++i) {
     Piece& p = pieces_[size_t(i)];
-    const btScalar speed = p.speed;
-    fastest = std::max(fastest, speed);
-    widest = std::max(widest, p.r);
-    const btScalar reach = kSlop + speed * dt;
+    const btScalar reach = kSlop + p.speed * dt;
     const btVector3 around(p.r + reach, p.r + reach, p.r + reach);
     const btVector3 lo = p.p - around, hi = p.p + around;
     for (size_t j = 0; j < obstacles_.size(); ++j) {
@@ -295,19 +291,31 @@ void DebrisSet::find_contacts(float dt) {
     for (; j > 0 && pieces_[size_t(by_x_[j - 1])].p.x() > x; --j) by_x_[j] = by_x_[j - 1];
     by_x_[j] = k;
   }
-  const btScalar window = 2 * widest + kSlop + 2 * fastest * dt;
+  // Each piece's reach: its radius, half the contact distance and its move this step; two pieces meet
+  // when their reaches overlap. Packed in x order, so the sweep reads one short line a piece.
+  sweep_.resize(by_x_.size());
+  btScalar longest = 0;
   for (size_t ii = 0; ii < by_x_.size(); ++ii) {
+    const Piece& p = pieces_[size_t(by_x_[ii])];
+    sweep_[ii] = {p.p.x(), p.p.y(), p.p.z(), p.r + kSlop / 2 + p.speed * dt};
+    longest = std::max(longest, sweep_[ii].reach);
+  }
+  for (size_t ii = 0; ii < sweep_.size(); ++ii) {
+    const Reach& ra = sweep_[ii];
     const int i = by_x_[ii];
     Piece& a = pieces_[size_t(i)];
-    for (size_t jj = ii + 1; jj < by_x_.size(); ++jj) {
+    for (size_t jj = ii + 1; jj < sweep_.size(); ++jj) {
+      const Reach& rb = sweep_[jj];
+      if (rb.x - ra.x > ra.reach + longest) break;
+      const btScalar touch_at = ra.reach + rb.reach;
+      const btScalar dy = ra.y - rb.y, dz = ra.z - rb.z, dx = ra.x - rb.x;
+      if (std::abs(dy) >= touch_at || std::abs(dz) >= touch_at ||
+          dx * dx + dy * dy + dz * dz >= touch_at * touch_at)
+        continue;
       const int j = by_x_[jj];
       Piece& b = pieces_[size_t(j)];
-      if (b.p.x() - a.p.x() > window) break;
-      if (!a.awake && !b.awake) continue;
+      if ((!a.awake && !b.awake) || !sees(a.group, a.mask, b.group, b.mask)) continue;
       const btVector3 d = a.p - b.p;
-      const btScalar reach = kSlop + (a.speed + b.speed) * dt;
-      const btScalar touch_at = a.r + b.r + reach;
-      if (d.length2() >= touch_at * touch_at || !sees(a.group, a.mask, b.group, b.mask)) continue;
       // A sleeping piece is a fixed stone to a slow one, and woken by a fast one.
       Piece& sleeper = a.awake ? b : a;
       const Piece& mover = a.awake ? a : b;
@@ -369,6 +377,8 @@ void DebrisSet::solve(int iterations, float dt) {
       const btVector3 rel = va + wa.cross(c.ra) - vb - wb.cross(c.rb);
       const btScalar vn = rel.dot(c.n);
       const btScalar normal = std::max<btScalar>(0, c.normal + (c.bias - vn) * c.inv_kn);
+      // Two that stay apart (a gap they do not close) push nothing, along the normal or across it.
+      if (normal == 0 && c.normal == 0) continue;
       // The push along the normal and, as friction, across it (the normal push leaves the sliding velocity
       // as it was).
       const btVector3 slide = rel - c.n * vn;

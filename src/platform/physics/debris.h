@@ -89,6 +89,10 @@ class DebrisSet {
 
   std::vector<Piece> pieces_;
   std::vector<int> by_x_;  // pieces in order along x, kept from step to step (nearly sorted)
+  struct Reach {
+    btScalar x, y, z, reach;
+  };
+  std::vector<Reach> sweep_;  // the pieces' centres and reaches in that order
   std::vector<Obstacle> obstacles_;
   std::vector<Contact> contacts_;
   std::vector<btVector3> v_, w_,
