@@ -1,4 +1,6 @@
 // Real frames through an offscreen GL context (skipped where none can be made; this machine has one).
+#include <tuple>
+
 #include "platform/backend/backend.h"
 #include "platform/render/light.h"
 #include "platform/render/texture_file.h"
@@ -255,6 +257,28 @@ TEST_F(Screenshot, AnOutlinedGlyphDrawsItsOutlineBeneathItInOneQuad) {
   expect_near(pixel(55, 35), {0, 0, 255}, "the outline beneath it");
   expect_near(pixel(74, 74), {0, 0, 255}, "the outline at a corner, along the diagonal");
   expect_near(pixel(79, 79), {0, 0, 0}, "past the diagonal's reach");
+}
+
+// The world is not shaded under a large opaque UI quad, and shows up to the quad's very edge: its edge pixels
+// are the quad's where their centres lie inside it and the world's where they do not.
+TEST_F(Screenshot, TheWorldShowsRightUpToALargeOpaqueQuad) {
+  rw->camera(Vec3(0), Color(0, 0, 0, 1));
+  rw->mesh_object("cube", Vec3(0, 0, 8), Color(1), "Unlit")->transform().set_local_scale(Vec3(10));
+  // Edges at 10.4 and 80.6 across, 20.6 and 100.4 up: pixels 10 and 80 across, 21 and 99 up are its own.
+  UiQuad panel = test::ui_quad({10.4f, 20.6f}, {70.2f, 79.8f}, Color(1, 0, 0, 1));
+  rw->renderer->ui_draw_list().quads = {panel};
+  const auto px = frame();
+  auto pixel = [&](int x, int y) { return at(px, x, kH - 1 - y); };  // window pixels, origin bottom left
+  for (auto [x, y, what] : {std::tuple{10, 50, "its left column"},
+                            {80, 50, "its right column"},
+                            {40, 21, "its bottom row"},
+                            {40, 99, "its top row"}})
+    expect_near(pixel(x, y), {255, 0, 0}, what);
+  for (auto [x, y, what] : {std::tuple{9, 50, "left of it"},
+                            {81, 50, "right of it"},
+                            {40, 20, "below it"},
+                            {40, 100, "above it"}})
+    expect_near(pixel(x, y), {255, 255, 255}, what);
 }
 
 TEST_F(Screenshot, ChangedTexturePixelsAreUploadedAgain) {

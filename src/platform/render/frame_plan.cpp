@@ -34,31 +34,37 @@ void extract_frustum(const Mat4& m, Vec4 out[6]) {
   for (int i = 0; i < 6; ++i) out[i] /= glm::length(Vec3(out[i]));
 }
 
-// A plain, unclipped quad over the whole w x h view, square to the screen.
-bool spans_view(const UiQuad& q, int w, int h) {
-  if (q.texture || q.alpha_only || q.clip.z > 0) return false;
-  const float x0 = std::min({q.p0.x, q.p1.x, q.p2.x, q.p3.x}),
-              x1 = std::max({q.p0.x, q.p1.x, q.p2.x, q.p3.x});
-  const float y0 = std::min({q.p0.y, q.p1.y, q.p2.y, q.p3.y}),
-              y1 = std::max({q.p0.y, q.p1.y, q.p2.y, q.p3.y});
-  // Square to the screen: each corner on two of the rectangle's sides.
-  for (const Vec2& p : {q.p0, q.p1, q.p2, q.p3})
-    if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
-  return x0 <= 0 && y0 <= 0 && x1 >= float(w) && y1 >= float(h) && x0 < x1 && y0 < y1;
-}
-
-// The whole pixels a plain, unclipped quad square to the screen covers for certain (those whose centres lie
-// inside it), when there are enough of them to be worth keeping the world out of; none otherwise.
-std::optional<glm::ivec4> pixels_covered(const UiQuad& q, int w, int h) {
-  if (q.texture || q.alpha_only || q.clip.z > 0) return std::nullopt;
+// The rectangle (x0, y0, x1, y1) of an unclipped quad square to the screen (each corner on two of its
+// sides); none for another.
+std::optional<Vec4> square_rect(const UiQuad& q) {
+  if (q.clip.z > 0) return std::nullopt;
   const float x0 = std::min({q.p0.x, q.p1.x, q.p2.x, q.p3.x}),
               x1 = std::max({q.p0.x, q.p1.x, q.p2.x, q.p3.x});
   const float y0 = std::min({q.p0.y, q.p1.y, q.p2.y, q.p3.y}),
               y1 = std::max({q.p0.y, q.p1.y, q.p2.y, q.p3.y});
   for (const Vec2& p : {q.p0, q.p1, q.p2, q.p3})
     if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return std::nullopt;
-  const int px0 = std::max(0, int(std::ceil(x0))), px1 = std::min(w, int(std::floor(x1)));
-  const int py0 = std::max(0, int(std::ceil(y0))), py1 = std::min(h, int(std::floor(y1)));
+  if (!(x0 < x1 && y0 < y1)) return std::nullopt;
+  return Vec4(x0, y0, x1, y1);
+}
+
+// A plain, unclipped quad over the whole w x h view, square to the screen.
+bool spans_view(const UiQuad& q, int w, int h) {
+  if (q.texture || q.alpha_only) return false;
+  const std::optional<Vec4> r = square_rect(q);
+  return r && r->x <= 0 && r->y <= 0 && r->z >= float(w) && r->w >= float(h);
+}
+
+// The pixels a quad square to the screen draws (those whose centres lie inside it, ties left out), when there
+// are enough of them to be worth keeping the world out of; none otherwise.
+std::optional<glm::ivec4> pixels_covered(const UiQuad& q, int w, int h) {
+  const std::optional<Vec4> r = square_rect(q);
+  if (!r) return std::nullopt;
+  // Pixel i's centre is i + 0.5: the first past the low side, the last short of the high one.
+  auto first = [](float lo) { return int(std::floor(lo - 0.5f)) + 1; };
+  auto end = [](float hi) { return int(std::ceil(hi - 0.5f)); };
+  const int px0 = std::max(0, first(r->x)), px1 = std::min(w, end(r->z));
+  const int py0 = std::max(0, first(r->y)), py1 = std::min(h, end(r->w));
   constexpr int kLeast = 64 * 64;  // smaller ones save less than the clear costs
   if (px1 <= px0 || py1 <= py0 || (px1 - px0) * (py1 - py0) < kLeast) return std::nullopt;
   return glm::ivec4(px0, py0, px1 - px0, py1 - py0);
@@ -338,6 +344,7 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
         colour *= *flat;
       }
     }
+    // Plain once its flat texture is its colour.
     const bool opaque = !texture && !q.alpha_only && colour.a >= 1;
     if (opaque && scene.has_camera && hidden.size() < kMostHidden)
       if (const auto rect = pixels_covered(q, width, height)) hidden.push_back(*rect);
