@@ -37,18 +37,23 @@ WarmUpFrame make_warm_up_frame(int width, int height) {
   p.trail_vertices = {
       {Vec3(0, 0, 0.5f), Color(1)}, {Vec3(0.01f, 0, 0.5f), Color(1)}, {Vec3(0, 0.01f, 0.5f), Color(1)}};
   p.trail_count = 1;
+  // Where an opaque UI quad covers the world its depth is cleared to near under a scissor first: the first
+  // such clear builds the driver's clear path (a frame's worth of work many times over on a software
+  // rasteriser, met when the first banner shows).
+  p.hidden.push_back({0, 0, 1, 1});
   struct Kind {
     const Texture* texture;
     bool alpha_only, outlined;
+    bool opaque = false;
   };
-  for (Kind k :
-       {Kind{nullptr, false, false}, Kind{f.sprite.get(), false, false}, Kind{f.glyphs.get(), true, false},
-        Kind{f.glyphs.get(), true, true}, Kind{f.surface.get(), false, false}}) {
+  for (Kind k : {Kind{nullptr, false, false}, Kind{f.sprite.get(), false, false},
+                 Kind{f.glyphs.get(), true, false}, Kind{f.glyphs.get(), true, true},
+                 Kind{f.surface.get(), false, false}, Kind{nullptr, false, false, true}}) {
     const auto first = uint32_t(p.ui_vertices.size() / 4);
     for (Vec2 at : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)})
-      p.ui_vertices.push_back(
-          {at, at, Color(1, 1, 1, 0.5f), Color(0, 0, 0, 1), Vec4(0.1f), Vec4(0.1f), Vec4(0, 0, 1, 1)});
-    p.ui_batches.push_back({k.texture, Vec4(0), k.alpha_only, first, 1, kNoTint, false, k.outlined});
+      p.ui_vertices.push_back({at, at, Color(1, 1, 1, k.opaque ? 1.0f : 0.5f), Color(0, 0, 0, 1), Vec4(0.1f),
+                               Vec4(0.1f), Vec4(0, 0, 1, 1)});
+    p.ui_batches.push_back({k.texture, Vec4(0), k.alpha_only, first, 1, kNoTint, k.opaque, k.outlined});
   }
   return f;
 }
