@@ -40,8 +40,9 @@ log=$("$game" --headless "${noads[@]}" --autoplay --seed 2 --seconds 10 --size "
 expect run "no run finished" "$log" "the bot's run ended before the shot: $log"
 
 # Game over: the bot plays one run to its end; a second time, the shot is taken just after the panel has
-# slid in, before the bot would tap "play again" (a second after the run ends).
-log=$("$game" --headless "${noads[@]}" --autoplay --seed 4 --runs 1 --prefs "$scratch/over1.sqlite")
+# slid in, before the bot would tap "play again" (a second after the run ends). Both plays use the same screen
+# size: a drag is measured in the screen's pixels, so another size steers another run.
+log=$("$game" --headless "${noads[@]}" --autoplay --seed 4 --runs 1 --size "$size" --prefs "$scratch/over1.sqlite")
 ended=$(sed -n 's/^headless: \([0-9.]*\) s of game time.*/\1/p' <<<"$log")
 expect game_over "run 1:" "$log" "the bot's run did not end: $log"
 log=$("$game" --headless "${noads[@]}" --autoplay --seed 4 --seconds "$(awk -v t="$ended" 'BEGIN { print t + 0.8 }')" \
