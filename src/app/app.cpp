@@ -10,6 +10,7 @@
 #include "app/autoplay.h"
 #include "app/behind_overlay.h"
 #include "app/data_dir.h"
+#include "app/free_memory.h"
 #include "app/lasting_objects.h"
 #include "app/later_images.h"
 #include "app/scenario.h"
@@ -17,7 +18,6 @@
 #include "platform/ads/ad_system.h"
 #include "platform/audio/audio.h"
 #include "platform/backend/backend.h"
-#include "platform/core/memory.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/store_lock.h"
@@ -57,14 +57,6 @@ struct StartupTimer {
 
 // With QUILLANE_TIMING, the moment the first frame is shown, on the clock a launching script reads (as
 // `date +%s%N`): the cold start ends there, not when the program exits.
-// Each scene load (every restart reloads home) leaves the heap with the freed objects of the scene before
-// and the scratch space of building this one, scattered between live ones: about 6 MB once a session has
-// run a while, resident until handed back. The first load also returns what making the assets left.
-class FreeMemoryOnLoad : public qe::Subsystem {
- public:
-  void on_scene_switched() override { qe::return_free_memory(); }
-};
-
 void note_first_frame_shown() {
   static bool noted = std::getenv("QUILLANE_TIMING") == nullptr;
   if (std::exchange(noted, true)) return;
@@ -185,7 +177,7 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   BehindOverlay* behind_overlay = w.add_subsystem(std::make_unique<BehindOverlay>(w));
   renderer_ = w.add_subsystem(std::make_unique<qe::Renderer>(backend_->has_gl()));
   w.add_subsystem(std::make_unique<qe::AdSystem>(w));
-  w.add_subsystem(std::make_unique<FreeMemoryOnLoad>());
+  w.add_subsystem(std::make_unique<FreeMemory>(w));
   qe::register_ui_assets(w.assets());
   timer.mark("engine layers");
   // While the worker still makes the images and sounds.

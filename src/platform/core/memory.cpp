@@ -1,5 +1,9 @@
 #include "platform/core/memory.h"
 
+// Any C library header defines __GLIBC__ where the C library is glibc; without one included first, the test
+// below never holds and nothing is handed back.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
