@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/broadphase.h"
 #include "platform/physics/debris.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/proxies.h"
@@ -102,6 +103,16 @@ struct qe::PhysicsWorld::Impl {
   void sync_body(detail::BodyProxy& b);
   void insert_collider(detail::ColliderProxy& p);
   void insert_arriving();
+  // ---- static colliders laid ahead, entering Bullet a few a step (waiting.cpp) ----
+  void wait_or_enter(detail::ColliderProxy& p, const btTransform& pose);
+  void make_own(detail::ColliderProxy& p);
+  // `checked`: known to meet nothing that stays put (it waited, watched since it was checked).
+  void enter_bullet(detail::ColliderProxy& p, bool checked);
+  void check_new_waiting(size_t from);
+  void enter_due();
+  void enter_all_waiting();
+  void enter_waiting_in(const btVector3& lo, const btVector3& hi);
+  void stop_waiting(detail::ColliderProxy& p);
   void withdraw_collider(detail::ColliderProxy& p);
   void flush_leaving();
   void place_collider(detail::ColliderProxy& p);
@@ -144,7 +155,7 @@ struct qe::PhysicsWorld::Impl {
   // sphere sunk in a box, EPA): the same rounded box, at a tenth of the cost.
   btSphereBoxCollisionAlgorithm::CreateFunc sphere_box, box_sphere;
   detail::Dispatcher dispatcher{&config, step_index};
-  btDbvtBroadphase broadphase;
+  detail::Broadphase broadphase;
   detail::PairFilter filter;
   detail::TriggerPairs
       trigger_pairs;  // told by the pair cache while the world removes objects, so it outlives it
@@ -166,5 +177,16 @@ struct qe::PhysicsWorld::Impl {
   std::vector<detail::ContactPair> candidates;
   std::vector<detail::ColliderProxy*> arriving;  // to be inserted at the end of the collider scan
   std::vector<detail::ColliderProxy*> leaving;   // to be taken out of Bullet before it is used again
+  // Static colliders in the scene, not yet in Bullet (waiting.cpp), with their bounds.
+  struct Waiting {
+    detail::ColliderProxy* p;
+    btVector3 lo, hi;
+  };
+  std::vector<Waiting> waiting;
+  struct Reach {
+    btVector3 lo, hi;
+  };
+  std::vector<Reach> reach;  // what each body could reach in the coming step
+  bool deferred_entry = true;
   std::vector<detail::ContactEvent> events;
 };

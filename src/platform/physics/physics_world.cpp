@@ -138,7 +138,11 @@ size_t PhysicsWorld::collider_count() const {
 }
 size_t PhysicsWorld::objects_in_bullet() const {
   impl_->flush_leaving();
+  impl_->enter_all_waiting();
   return size_t(impl_->world.getNumCollisionObjects());
+}
+size_t PhysicsWorld::colliders_waiting() const {
+  return impl_->waiting.size();
 }
 size_t PhysicsWorld::touching_pairs() const {
   return impl_->touching.size();
@@ -150,6 +154,7 @@ void PhysicsWorld::after_frame() {
 
 void PhysicsWorld::dump(Json& state) {
   impl_->flush_leaving();
+  impl_->enter_all_waiting();
   Json p;
   p["colliders"] = impl_->colliders.size();
   p["bodies"] = impl_->bodies.size();

@@ -69,10 +69,15 @@ class PhysicsWorld : public Subsystem, private ComponentWatcher {
   void after_frame() override;
   void dump(Json& state) override;
 
+  // Static colliders laid ahead of everything that moves enter Bullet a few a step, and at once when anything
+  // could meet them (on by default). Nothing the game sees depends on it; tests compare the two.
+  void set_deferred_entry(bool on);
+
   // Counts for the state dump and tests.
   size_t collider_count() const;
   size_t objects_in_bullet() const;
   size_t touching_pairs() const;
+  size_t colliders_waiting() const;  // static colliders not yet in Bullet
 
   // The Bullet side (physics/ internals only).
   struct Impl;

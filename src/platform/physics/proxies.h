@@ -32,6 +32,7 @@ struct Proxy {
   bool left = false;      // left the world since the contact list last forgot it
   bool dead = false;      // the component is gone; freed once the contact list forgot it
   bool leaving = false;   // its Bullet object waits to be taken out of the broadphase (flush_leaving)
+  bool waiting = false;   // a static collider taking part, whose Bullet object is not in the broadphase yet
 };
 
 struct ColliderProxy : Proxy {

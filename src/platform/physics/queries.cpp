@@ -40,6 +40,7 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float ra
   Impl& w = *impl_;
   // Moves made since the last step count: the query sees the scene as the game left it.
   w.sync_in();
+  w.enter_all_waiting();  // what the query meets must be in Bullet
   btSphereShape shape(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&shape);

@@ -57,6 +57,13 @@ struct TeleportSweep : btCollisionWorld::ClosestConvexResultCallback {
 void PhysicsWorld::Impl::sweep(BodyProxy& b, const btTransform& from, const btTransform& to) {
   for (ColliderProxy* part : b.parts) {
     const btTransform f = from * part->local, t = to * part->local;
+    // What the jump passes through must be in Bullet.
+    btVector3 lo, hi, tlo, thi;
+    part->shape->getAabb(f, lo, hi);
+    part->shape->getAabb(t, tlo, thi);
+    lo.setMin(tlo);
+    hi.setMax(thi);
+    enter_waiting_in(lo, hi);
     TeleportSweep cb(*this, b, *part, f.getOrigin(), t.getOrigin());
     world.convexSweepTest(static_cast<const btConvexShape*>(part->shape), f, t, cb);
     if (cb.hit) sweep_hits.push_back(make_pair(part, cb.hit, true));

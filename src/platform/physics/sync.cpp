@@ -100,6 +100,7 @@ void PhysicsWorld::Impl::sync_in() {
   }
   insert_arriving();
   for (size_t i = 0; i < bodies.size(); ++i) sync_body(*bodies[i]);
+  enter_due();
   shapes.trim();
 }
 
@@ -114,8 +115,10 @@ void PhysicsWorld::Impl::insert_arriving() {
     x ^= x << 5;
     std::swap(arriving[i - 1], arriving[x % i]);
   }
+  const size_t waiting_before = waiting.size();
   for (ColliderProxy* p : arriving) insert_collider(*p);
   arriving.clear();
+  check_new_waiting(waiting_before);
 }
 
 void PhysicsWorld::Impl::refresh_watch(const ColliderProxy& p) {
@@ -132,6 +135,11 @@ void PhysicsWorld::Impl::sync_collider(ColliderProxy& p) {
   if (!p.in_world) {
     arriving.push_back(&p);
     return;
+  }
+  if (p.waiting) {
+    // Moved or changed while it waited: it takes its place in Bullet first.
+    stop_waiting(p);
+    enter_bullet(p, true);
   }
   if (p.reattach || raw_dims(c) != p.f_dims || c.center != p.f_center || c.trigger != p.f_trigger ||
       c.layer != p.f_layer || (p.owner && p.owner->rb->destroyed())) {
@@ -195,7 +203,13 @@ void PhysicsWorld::Impl::insert_collider(ColliderProxy& p) {
       return;
     }
   }
-  // A static collider or a trigger: its own Bullet object, asleep (its bounds change only when it is moved).
+  p.moved_step = step_index;
+  wait_or_enter(p, collider_pose(p));
+  refresh_watch(p);
+}
+
+// A static collider or a trigger: its own Bullet object, asleep (its bounds change only when it is moved).
+void PhysicsWorld::Impl::make_own(ColliderProxy& p) {
   if (!p.own) {
     p.own = new btCollisionObject();
     p.own->setUserPointer(&p);
@@ -208,12 +222,10 @@ void PhysicsWorld::Impl::insert_collider(ColliderProxy& p) {
   p.own->setWorldTransform(pose);
   if (p.owner) p.local = object_pose(*p.owner->object).inverse() * pose;
   p.own->forceActivationState(ISLAND_SLEEPING);
-  world.addCollisionObject(p.own, group_of(p.layer), mask_of(p.layer));
-  p.moved_step = step_index;
-  refresh_watch(p);
 }
 
 void PhysicsWorld::Impl::withdraw_collider(ColliderProxy& p) {
+  if (p.waiting) stop_waiting(p);
   if (p.own && p.own->getBroadphaseHandle() && !p.leaving) {
     p.leaving = true;
     leaving.push_back(&p);
@@ -455,8 +467,9 @@ void PhysicsWorld::Impl::teleport(BodyProxy& b, uint64_t version) {
   b.moved_step = step_index;
   // A loose piece reports nothing, so nothing it jumps through needs to know.
   if (!b.kinematic && !b.debris && !b.parts.empty() &&
-      (to.getOrigin() - from.getOrigin()).length() > 0.5f * b.min_extent)
+      (to.getOrigin() - from.getOrigin()).length() > 0.5f * b.min_extent) {
     sweep(b, from, to);
+  }
   b.body->setWorldTransform(to);
   if (!b.kinematic) {
     b.body->setInterpolationWorldTransform(to);

@@ -1,0 +1,81 @@
+#include "platform/physics/broadphase.h"
+
+#include <utility>
+
+#include "platform/physics/proxies.h"
+
+namespace qe::detail {
+
+namespace {
+
+// Pairs a proxy with the leaves of a tree that its box overlaps, as Bullet's own passes do (the lower id
+// first; the pair cache applies the pair filter).
+struct PairWith : btDbvt::ICollide {
+  PairWith(btOverlappingPairCache& cache, btDbvtProxy& proxy) : cache(cache), proxy(proxy) {}
+  void Process(const btDbvtNode* leaf) override {
+    auto* other = static_cast<btDbvtProxy*>(leaf->data);
+    if (other == &proxy) return;
+    btBroadphaseProxy* a = &proxy;
+    btBroadphaseProxy* b = other;
+    if (a->m_uniqueId > b->m_uniqueId) std::swap(a, b);
+    cache.addOverlappingPair(a, b);
+  }
+  btOverlappingPairCache& cache;
+  btDbvtProxy& proxy;
+};
+
+// Whether a tree holds, within a box, something a static solid collider could pair with: a body or a trigger.
+struct Finds : btDbvt::ICollide {
+  void Process(const btDbvtNode* leaf) override {
+    auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if ((o->getUserIndex() & kFlagTrigger) || o->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT)
+      found = true;
+  }
+  bool Descent(const btDbvtNode*) override { return !found; }
+  bool found = false;
+};
+
+bool finds(const btDbvt& tree, const btVector3& lo, const btVector3& hi) {
+  if (!tree.m_root) return false;
+  Finds f;
+  tree.collideTV(tree.m_root, btDbvtVolume::FromMM(lo, hi), f);
+  return f.found;
+}
+
+}  // namespace
+
+bool Broadphase::stays_put(const btCollisionObject& o) {
+  return o.getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && o.isStaticObject() &&
+         o.hasContactResponse();
+}
+
+btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabb_min, const btVector3& aabb_max,
+                                           int shape_type, void* user, int group, int mask,
+                                           btDispatcher* dispatcher) {
+  if (!stays_put(*static_cast<const btCollisionObject*>(user)))
+    return btDbvtBroadphase::createProxy(aabb_min, aabb_max, shape_type, user, group, mask, dispatcher);
+  auto* proxy =
+      new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(aabb_min, aabb_max, user, group, mask);
+  const btDbvtVolume box = btDbvtVolume::FromMM(aabb_min, aabb_max);
+  proxy->stage = STAGECOUNT;
+  proxy->m_uniqueId = ++m_gid;
+  proxy->leaf = m_sets[1].insert(box, proxy);
+  proxy->links[0] = nullptr;
+  proxy->links[1] = m_stageRoots[STAGECOUNT];
+  if (m_stageRoots[STAGECOUNT]) m_stageRoots[STAGECOUNT]->links[0] = proxy;
+  m_stageRoots[STAGECOUNT] = proxy;
+  // The tree of what stays put is tidied a little each step after it grows, as after Bullet's own moves.
+  m_fixedleft = m_sets[1].m_leaves;
+  if (!still_checked_) {
+    PairWith pair(*m_paircache, *proxy);
+    m_sets[1].collideTV(m_sets[1].m_root, box, pair);
+  }
+  return proxy;
+}
+
+bool Broadphase::still_to_meet(const btVector3& lo, const btVector3& hi) const {
+  return finds(m_sets[1], lo, hi);
+}
+
+}  // namespace qe::detail

@@ -1,0 +1,28 @@
+#pragma once
+// Internal: Bullet's two-tree broadphase (a tree of what moves and a tree of what stays put), with static
+// colliders put where they stay. Bullet files every new object under the moving tree and moves it to the
+// other one two steps later, so each wall of a stretch of road went into a tree twice; here a static solid
+// collider (its own Bullet object, with contact response, not a body) goes straight into the tree of what
+// stays put. It meets what moves in the step's pass over the moving tree, as before; what stays put there
+// too (a trigger, a resting body) is paired with it at once, since that pass never looks within one tree.
+#include <btBulletDynamicsCommon.h>
+
+namespace qe::detail {
+
+class Broadphase : public btDbvtBroadphase {
+ public:
+  btBroadphaseProxy* createProxy(const btVector3& aabb_min, const btVector3& aabb_max, int shape_type,
+                                 void* user, int group, int mask, btDispatcher* dispatcher) override;
+  // Whether a box overlaps a body or a trigger in the tree of what stays put: something a static solid
+  // collider there could meet.
+  bool still_to_meet(const btVector3& lo, const btVector3& hi) const;
+
+  static bool stays_put(const btCollisionObject& o);
+  // The next static collider is known to meet nothing that stays put: no need to look.
+  void set_still_checked(bool checked) { still_checked_ = checked; }
+
+ private:
+  bool still_checked_ = false;
+};
+
+}  // namespace qe::detail

@@ -1,0 +1,144 @@
+// Static colliders laid well ahead of everything that moves (a stretch of walls, a road piece, the first fill
+// of a scene) enter Bullet a few a step instead of all in the step after their spawn, so that no frame pays
+// for hundreds of them. A waiting collider takes part as far as the game can tell: it enters at once when
+// anything could meet it (a body that could reach it in the coming step, a trigger or a moving collider
+// beside it, a query or a sweep), so every contact, trigger event and query result is the one it would have
+// had in Bullet from its first step.
+#include <algorithm>
+#include <limits>
+
+#include "platform/physics/bullet_world.h"
+
+namespace qe {
+
+using namespace detail;
+
+namespace {
+
+// Entered each step whatever else happens, the oldest first.
+constexpr size_t kEnteringPerStep = 4;
+// Room around a waiting collider's bounds: more than Bullet's own margins and contact distances.
+constexpr btScalar kRoom = 1.0f;
+
+bool overlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi) {
+  return TestAabbAgainstAabb2(alo, ahi, blo, bhi);
+}
+
+}  // namespace
+
+// A static solid collider waits, and gets its Bullet object only when it enters.
+void PhysicsWorld::Impl::wait_or_enter(ColliderProxy& p, const btTransform& pose) {
+  if (!deferred_entry || p.trigger || p.owner) {
+    enter_bullet(p, false);
+    return;
+  }
+  btVector3 lo, hi;
+  p.shape->getAabb(pose, lo, hi);
+  const btVector3 room(kRoom, kRoom, kRoom);
+  p.waiting = true;
+  waiting.push_back({&p, lo - room, hi + room});
+}
+
+void PhysicsWorld::Impl::enter_bullet(ColliderProxy& p, bool checked) {
+  p.waiting = false;
+  make_own(p);
+  broadphase.set_still_checked(checked);
+  world.addCollisionObject(p.own, group_of(p.layer), mask_of(p.layer));
+  broadphase.set_still_checked(false);
+}
+
+void PhysicsWorld::Impl::stop_waiting(ColliderProxy& p) {
+  p.waiting = false;
+  std::erase_if(waiting, [&p](const Waiting& w) { return w.p == &p; });
+}
+
+// The ones that began to wait in this scan, against what stays put: a trigger or a resting body beside one
+// would have met it in this step. One look at the stretch they cover finds nothing, usually.
+void PhysicsWorld::Impl::check_new_waiting(size_t from) {
+  if (from >= waiting.size()) return;
+  btVector3 lo = waiting[from].lo, hi = waiting[from].hi;
+  for (size_t i = from + 1; i < waiting.size(); ++i) {
+    lo.setMin(waiting[i].lo);
+    hi.setMax(waiting[i].hi);
+  }
+  if (!broadphase.still_to_meet(lo, hi)) return;
+  size_t kept = from;
+  for (size_t i = from; i < waiting.size(); ++i) {
+    if (broadphase.still_to_meet(waiting[i].lo, waiting[i].hi))
+      enter_bullet(*waiting[i].p, false);
+    else
+      waiting[kept++] = waiting[i];
+  }
+  waiting.resize(kept);
+}
+
+// Before a step: the few due by turn, and every one that something could meet in it. A body can reach as far
+// as twice its travel in a step from where it is (Bullet's swept test for fast pieces looks along its
+// velocity). A trigger that moves (carried by a body, or moved through its Transform) is in the broadphase's
+// tree of what moves, placed where it is now or, carried by a body, where it was a step ago. What stays put
+// was looked at when they began to wait.
+void PhysicsWorld::Impl::enter_due() {
+  if (waiting.empty()) return;
+  constexpr btScalar kBig = std::numeric_limits<btScalar>::max();
+  btVector3 reach_lo(kBig, kBig, kBig), reach_hi(-kBig, -kBig, -kBig);
+  btScalar fastest = 0;
+  reach.clear();
+  auto add = [&](const btVector3& lo, const btVector3& hi) {
+    reach.push_back({lo, hi});
+    reach_lo.setMin(lo);
+    reach_hi.setMax(hi);
+  };
+  for (BodyProxy* b : bodies) {
+    if (!b->in_world || !b->body) continue;
+    btVector3 lo, hi;
+    b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), lo, hi);
+    const btScalar speed = b->body->getLinearVelocity().length();
+    fastest = std::max(fastest, speed);
+    const btScalar t = 2 * speed * Clock::kFixedStep;
+    const btVector3 travel(t, t, t);
+    add(lo - travel, hi + travel);
+  }
+  const btScalar f = 2 * fastest * Clock::kFixedStep;
+  const btVector3 follow(f, f, f);
+  for (int stage = 0; stage < Broadphase::STAGECOUNT; ++stage)
+    for (const btDbvtProxy* q = broadphase.m_stageRoots[stage]; q; q = q->links[1])
+      if (static_cast<const btCollisionObject*>(q->m_clientObject)->getUserIndex() & kFlagTrigger)
+        add(q->m_aabbMin - follow, q->m_aabbMax + follow);
+  size_t entered = 0, kept = 0;
+  for (Waiting& w : waiting) {
+    const bool due = entered < kEnteringPerStep ||
+                     (overlap(w.lo, w.hi, reach_lo, reach_hi) &&
+                      std::any_of(reach.begin(), reach.end(),
+                                  [&w](const Reach& r) { return overlap(w.lo, w.hi, r.lo, r.hi); }));
+    if (due) {
+      enter_bullet(*w.p, true);
+      ++entered;
+    } else {
+      waiting[kept++] = w;
+    }
+  }
+  waiting.resize(kept);
+}
+
+void PhysicsWorld::Impl::enter_all_waiting() {
+  for (Waiting& w : waiting) enter_bullet(*w.p, true);
+  waiting.clear();
+}
+
+void PhysicsWorld::Impl::enter_waiting_in(const btVector3& lo, const btVector3& hi) {
+  size_t kept = 0;
+  for (Waiting& w : waiting) {
+    if (overlap(w.lo, w.hi, lo, hi))
+      enter_bullet(*w.p, true);
+    else
+      waiting[kept++] = w;
+  }
+  waiting.resize(kept);
+}
+
+void PhysicsWorld::set_deferred_entry(bool on) {
+  impl_->deferred_entry = on;
+  if (!on) impl_->enter_all_waiting();
+}
+
+}  // namespace qe

@@ -1,0 +1,177 @@
+// Static colliders laid ahead enter Bullet a few a step (and at once when anything could meet them): each
+// scene is played twice, with them entering at once and with them waiting, and must play the same, step for
+// step: the same events, the same positions, the same query answers.
+#include <cstdio>
+#include <functional>
+
+#include "physics_fixture.h"
+
+namespace qe::testing {
+namespace {
+
+// A fixture of its own for each of the two plays (one world at a time).
+struct Play : PhysicsTest {
+  void TestBody() override {}
+};
+
+// One line a step: the events of the step and where each watched object is, to the bit.
+struct Trace {
+  std::vector<std::string> lines;
+  void step(Play& p, const std::vector<GameObject*>& watched, const std::string& extra = "") {
+    const size_t before = p.events.size();
+    p.steps(1);
+    std::string line;
+    for (size_t i = before; i < p.events.size(); ++i) line += p.events[i] + "; ";
+    for (GameObject* o : watched) {
+      const Vec3 v = o->transform().position();
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "%s %a %a %a; ", o->name().c_str(), double(v.x), double(v.y),
+                    double(v.z));
+      line += buf;
+    }
+    lines.push_back(line + extra);
+  }
+};
+
+// A stretch of walls on both sides of a road, laid in one step, as a road recycling lays them.
+std::vector<GameObject*> stretch(PhysicsTest& p, float from_z, int pairs, float x = 3.5f) {
+  std::vector<GameObject*> walls;
+  for (int i = 0; i < pairs; ++i) {
+    const float z = from_z + 4.0f * float(i);
+    walls.push_back(p.box("R" + std::to_string(i), {x, 1, z}, {1, 2, 3.8f}));
+    walls.push_back(p.box("L" + std::to_string(i), {-x, 1, z}, {1, 2, 3.8f}));
+  }
+  return walls;
+}
+
+using Scene = std::function<Trace(Play&)>;
+
+struct SceneCase {
+  const char* name;
+  Scene play;
+};
+
+Trace play(const Scene& scene, bool deferred) {
+  Play p;
+  p.phys->set_deferred_entry(deferred);
+  return scene(p);
+}
+
+const SceneCase kScenes[] = {
+    {"a ball rolls along a road into walls laid far ahead, then into one laid across its way",
+     [](Play& p) {
+       Trace t;
+       p.box("Road", {0, 0, 150}, {6, 1, 320});
+       GameObject* ball = p.sphere("Ball", {0, 1, 0}, 0.5f);
+       p.body(ball)->set_velocity({6, 0, 25});
+       for (int i = 0; i < 20; ++i) t.step(p, {ball});
+       stretch(p, 0, 100, 2.2f);
+       for (int i = 0; i < 200; ++i) t.step(p, {ball});
+       p.box("Across", {0, 1, ball->transform().position().z + 12}, {6, 2, 1});
+       for (int i = 0; i < 120; ++i) t.step(p, {ball});
+       return t;
+     }},
+    {"walls laid over a still trigger and against a resting body",
+     [](Play& p) {
+       Trace t;
+       p.box("Road", {0, 0, 0}, {40, 1, 40});
+       p.sphere("Gem", {3.5f, 1, 8}, 1, true);
+       GameObject* ball = p.sphere("Ball", {-3.5f, 1.2f, 12}, 0.5f);
+       p.body(ball);
+       for (int i = 0; i < 600; ++i) t.step(p, {ball});  // it comes to rest and sleeps
+       stretch(p, -100, 60);
+       p.box("Nudge", {-3.0f, 1, 12}, {0.5f, 2, 2});  // sunk into the resting ball
+       for (int i = 0; i < 240; ++i) t.step(p, {ball});
+       return t;
+     }},
+    {"a trigger carried through its Transform sweeps over walls laid ahead of it",
+     [](Play& p) {
+       Trace t;
+       GameObject* sweeper = p.box("Sweeper", {0, 1, -2}, {20, 6, 20}, true);
+       p.push(sweeper, {0, 0, 40});
+       stretch(p, 10, 150);
+       for (int i = 0; i < 400; ++i) t.step(p, {sweeper});
+       return t;
+     }},
+    {"a ball moved through its Transform jumps through a wall laid in the same step",
+     [](Play& p) {
+       Trace t;
+       p.box("Road", {0, 0, 100}, {6, 1, 300});
+       GameObject* ball = p.sphere("Ball", {0, 1, 0}, 0.5f);
+       p.body(ball);
+       p.push(ball, {0, 0, 600});  // 5 a step: from 20 to 25 it passes the wall between two steps
+       t.step(p, {ball});
+       stretch(p, 30, 100);
+       p.box("Thin", {0, 1.5f, 22.5f}, {6, 2, 0.05f});
+       for (int i = 0; i < 60; ++i) t.step(p, {ball});
+       return t;
+     }},
+    {"a query right after a spawn, and walls moved, hidden and destroyed while they wait",
+     [](Play& p) {
+       Trace t;
+       GameObject* ball = p.sphere("Ball", {0, 10, 0}, 0.5f);
+       Rigidbody* rb = p.body(ball, 1, false);
+       std::vector<GameObject*> walls = stretch(p, 100, 30);
+       auto found = [&](Vec3 at) {
+         std::string s = "found";
+         for (Collider* c : p.phys->overlap_sphere(at, 3)) s += " " + c->game_object().name();
+         return s;
+       };
+       t.step(p, {ball}, found({3.5f, 1, 100}));
+       walls[20]->transform().set_position({0, 10, 2});  // into the ball's way
+       walls[30]->set_active(false);
+       p.world->destroy(walls[31]);
+       rb->set_velocity({0, 0, 5});
+       for (int i = 0; i < 120; ++i) t.step(p, {ball}, found({3.5f, 1, 160}));
+       t.lines.push_back("in bullet " + std::to_string(p.phys->objects_in_bullet()));
+       return t;
+     }},
+    {"a fast piece thrown at walls laid just ahead of it",
+     [](Play& p) {
+       Trace t;
+       GameObject* piece = p.sphere("Piece", {0, 1, 0}, 0.2f);
+       Rigidbody* rb = p.body(piece, 0.1f, false);
+       rb->set_velocity({0, 0, 400});
+       t.step(p, {piece});
+       stretch(p, 12, 60, 0.0f);
+       for (int i = 0; i < 30; ++i) t.step(p, {piece});
+       return t;
+     }},
+};
+
+TEST(WaitingColliders, EveryScenePlaysTheSameAsWithCollidersEnteringAtOnce) {
+  for (const SceneCase& c : kScenes) {
+    SCOPED_TRACE(c.name);
+    const Trace at_once = play(c.play, false);
+    const Trace waiting = play(c.play, true);
+    EXPECT_EQ(waiting.lines.size(), at_once.lines.size());
+    const auto differ =
+        std::mismatch(at_once.lines.begin(), at_once.lines.end(), waiting.lines.begin(), waiting.lines.end());
+    if (differ.first != at_once.lines.end())
+      ADD_FAILURE() << "step " << differ.first - at_once.lines.begin() << ":\n  at once: " << *differ.first
+                    << "\n  waiting: " << (differ.second != waiting.lines.end() ? *differ.second : "");
+  }
+}
+
+// The walls of a stretch do not all go into Bullet in the step after their spawn, and are all in within a few
+// dozen steps; the counts the state dump gives are the ones of colliders entered at once.
+TEST_F(PhysicsTest, AStretchLaidFarAheadEntersAFewAStepAndCountsAsEnteredAtOnce) {
+  GameObject* ball = sphere("Ball", {0, 1, 0}, 0.5f);
+  body(ball, 1, false);
+  steps(2);
+  stretch(*this, 100, 40);
+  steps(1);
+  EXPECT_GT(phys->colliders_waiting(), 40u);
+  steps(40);
+  EXPECT_EQ(phys->colliders_waiting(), 0u);
+  EXPECT_EQ(phys->objects_in_bullet(), 81u);
+  stretch(*this, 100, 40);
+  steps(1);
+  Json state;
+  phys->dump(state);
+  EXPECT_EQ(state["physics"]["bullet_objects"], 161) << "counted as in Bullet";
+  EXPECT_EQ(phys->colliders_waiting(), 0u);
+}
+
+}  // namespace
+}  // namespace qe::testing
