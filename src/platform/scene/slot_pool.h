@@ -43,6 +43,16 @@ class SlotPool {
     ++s.gen;
     free_.push_back(id.index);
   }
+  // Takes the item out and hands it over (to be freed later): every id of it goes stale at once.
+  Ptr take(SlotId id) {
+    if (!get(id)) return Ptr{};
+    Slot& s = slots_[id.index];
+    Ptr item = std::move(s.item);
+    s.item = Ptr{};
+    ++s.gen;
+    free_.push_back(id.index);
+    return item;
+  }
   size_t size() const { return slots_.size() - free_.size(); }
   // Every item in the pool, in slot order.
   template <class F>

@@ -60,6 +60,7 @@ World::~World() {
   for (auto& [d, r] : ready_)
     for (GameObject* c : r.copies) destroy(c);
   collect_destroyed();
+  to_free_.clear();
   scheduler_.clear();
   subsystems_.clear();
   g_world = nullptr;
@@ -379,8 +380,18 @@ void World::collect_destroyed() {
     GameObject* x = *it;
     for (auto& c : x->components_) free_component(c.get());
     if (x->order_ != 0) --live_objects_;
-    objects_.erase(x->slot_);
+    to_free_.push_back(objects_.take(x->slot_));
   }
+}
+
+// The memory of destroyed objects goes back a few hundred a frame: a scene that goes takes more than a
+// thousand objects with it, and handing all their blocks back to the allocator at once costs as much as
+// several frames. Nothing can reach them any more (their ids are stale, no list holds them), and their
+// destructors only free memory.
+void World::free_destroyed() {
+  constexpr size_t kFreedPerFrame = 256;
+  const size_t keep = to_free_.size() > kFreedPerFrame ? to_free_.size() - kFreedPerFrame : 0;
+  to_free_.resize(keep);
 }
 
 // ---- scenes ----

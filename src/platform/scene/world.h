@@ -218,6 +218,7 @@ class World {
   void reseed_track();
   void collect_destroyed();
   void free_component(Component* c);
+  void free_destroyed();
   GameObject* prototype_for(const ObjectDesc& d);
   GameObject* clone_tree(GameObject* src, GameObject* parent, bool staged,
                          std::vector<std::pair<GameObject*, GameObject*>>& map);
@@ -253,7 +254,8 @@ class World {
   // Components by moment, in creation order (destroyed ones are swept out at the end of the frame).
   std::vector<Component*> update_, late_, fixed_, focus_, pending_start_;
   std::vector<GameObject*> to_destroy_;
-  std::vector<Component*> destroyed_alone_;  // components destroyed without their object
+  std::vector<Component*> destroyed_alone_;           // components destroyed without their object
+  std::vector<std::unique_ptr<GameObject>> to_free_;  // destroyed, out of reach, freed a few a frame
   Scheduler scheduler_;
 
   std::vector<std::string> holds_;

@@ -99,6 +99,7 @@ void World::frame(float dt) {
   run(late_, [](Component* c) { c->late_update(); });
   // 10. deferred destruction
   collect_destroyed();
+  free_destroyed();
   prepare_ready();
   for (auto& s : subsystems_) s->after_frame();
   // 11. render
