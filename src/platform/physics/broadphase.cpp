@@ -24,24 +24,18 @@ struct PairWith : btDbvt::ICollide {
   btDbvtProxy& proxy;
 };
 
-// Whether a tree holds, within a box, something a static solid collider could pair with: a body or a trigger.
-struct Finds : btDbvt::ICollide {
+// The bounds of the bodies and triggers a box overlaps in a tree: what a static solid collider there could
+// meet.
+struct Partners : btDbvt::ICollide {
+  explicit Partners(std::vector<std::pair<btVector3, btVector3>>& out) : out(out) {}
   void Process(const btDbvtNode* leaf) override {
     auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if ((o->getUserIndex() & kFlagTrigger) || o->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT)
-      found = true;
+      out.emplace_back(proxy->m_aabbMin, proxy->m_aabbMax);
   }
-  bool Descent(const btDbvtNode*) override { return !found; }
-  bool found = false;
+  std::vector<std::pair<btVector3, btVector3>>& out;
 };
-
-bool finds(const btDbvt& tree, const btVector3& lo, const btVector3& hi) {
-  if (!tree.m_root) return false;
-  Finds f;
-  tree.collideTV(tree.m_root, btDbvtVolume::FromMM(lo, hi), f);
-  return f.found;
-}
 
 }  // namespace
 
@@ -74,8 +68,12 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabb_min, const btVe
   return proxy;
 }
 
-bool Broadphase::still_to_meet(const btVector3& lo, const btVector3& hi) const {
-  return finds(m_sets[1], lo, hi);
+void Broadphase::still_partners(const btVector3& lo, const btVector3& hi,
+                                std::vector<std::pair<btVector3, btVector3>>& out) const {
+  out.clear();
+  if (!m_sets[1].m_root) return;
+  Partners p(out);
+  m_sets[1].collideTV(m_sets[1].m_root, btDbvtVolume::FromMM(lo, hi), p);
 }
 
 }  // namespace qe::detail

@@ -7,15 +7,19 @@
 // too (a trigger, a resting body) is paired with it at once, since that pass never looks within one tree.
 #include <btBulletDynamicsCommon.h>
 
+#include <utility>
+#include <vector>
+
 namespace qe::detail {
 
 class Broadphase : public btDbvtBroadphase {
  public:
   btBroadphaseProxy* createProxy(const btVector3& aabb_min, const btVector3& aabb_max, int shape_type,
                                  void* user, int group, int mask, btDispatcher* dispatcher) override;
-  // Whether a box overlaps a body or a trigger in the tree of what stays put: something a static solid
-  // collider there could meet.
-  bool still_to_meet(const btVector3& lo, const btVector3& hi) const;
+  // The bounds of the bodies and triggers in the tree of what stays put that a box overlaps: what a static
+  // solid collider there could meet.
+  void still_partners(const btVector3& lo, const btVector3& hi,
+                      std::vector<std::pair<btVector3, btVector3>>& out) const;
 
   static bool stays_put(const btCollisionObject& o);
   // The next static collider is known to meet nothing that stays put: no need to look.

@@ -186,7 +186,8 @@ struct qe::PhysicsWorld::Impl {
   struct Reach {
     btVector3 lo, hi;
   };
-  std::vector<Reach> reach;  // what each body could reach in the coming step
+  std::vector<Reach> reach;                               // what each body could reach in the coming step
+  std::vector<std::pair<btVector3, btVector3>> partners;  // what new waiting ones could meet (scratch)
   bool deferred_entry = true;
   std::vector<detail::ContactEvent> events;
 };

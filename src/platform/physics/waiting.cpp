@@ -53,7 +53,7 @@ void PhysicsWorld::Impl::stop_waiting(ColliderProxy& p) {
 }
 
 // The ones that began to wait in this scan, against what stays put: a trigger or a resting body beside one
-// would have met it in this step. One look at the stretch they cover finds nothing, usually.
+// would have met it in this step. One look at the stretch they cover finds the few there are.
 void PhysicsWorld::Impl::check_new_waiting(size_t from) {
   if (from >= waiting.size()) return;
   btVector3 lo = waiting[from].lo, hi = waiting[from].hi;
@@ -61,13 +61,16 @@ void PhysicsWorld::Impl::check_new_waiting(size_t from) {
     lo.setMin(waiting[i].lo);
     hi.setMax(waiting[i].hi);
   }
-  if (!broadphase.still_to_meet(lo, hi)) return;
+  broadphase.still_partners(lo, hi, partners);
+  if (partners.empty()) return;
   size_t kept = from;
   for (size_t i = from; i < waiting.size(); ++i) {
-    if (broadphase.still_to_meet(waiting[i].lo, waiting[i].hi))
-      enter_bullet(*waiting[i].p, false);
+    const Waiting& w = waiting[i];
+    if (std::any_of(partners.begin(), partners.end(),
+                    [&w](const auto& b) { return overlap(w.lo, w.hi, b.first, b.second); }))
+      enter_bullet(*w.p, false);
     else
-      waiting[kept++] = waiting[i];
+      waiting[kept++] = w;
   }
   waiting.resize(kept);
 }
