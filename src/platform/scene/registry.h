@@ -50,6 +50,7 @@ struct FieldInfo {
   // The values a scene may give a number (or each number of an array): counts that size what the game
   // makes are bounded, so a file cannot ask for millions of objects.
   double min = -1e300, max = 1e300;
+  bool ranged() const { return min > -1e300 || max < 1e300; }
   std::function<void(Component&, const Json&, LoadContext&)> read;
   std::function<Json(const Component&)> write;
   std::function<bool(const Component&)> is_set;

@@ -47,6 +47,7 @@ void SceneLoader::apply_fields() {
 }
 
 void SceneLoader::check_range(const FieldInfo& f, const Json& value) {
+  if (!f.ranged()) return;  // most fields: a scene's thousands of values need no look
   auto check = [&](const Json& v) {
     if (v.is_number() && !(v.get<double>() >= f.min && v.get<double>() <= f.max))
       fail("the value " + v.dump() + " is out of range (" + Json(f.min).dump() + " to " + Json(f.max).dump() +
