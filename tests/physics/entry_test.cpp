@@ -137,6 +137,24 @@ const SceneCase kScenes[] = {
        for (int i = 0; i < 30; ++i) t.step(p, {piece});
        return t;
      }},
+    {"loose pieces thrown from rest by an explosion at a road and walls laid in the same step",
+     [](Play& p) {
+       Trace t;
+       std::vector<GameObject*> pieces;
+       for (int i = 0; i < 12; ++i) {
+         GameObject* piece =
+             p.sphere("Piece" + std::to_string(i), {float(i % 4) - 1.5f, 1, float(i / 4)}, 0.2f);
+         p.body(piece, 0.1f)->debris = true;
+         pieces.push_back(piece);
+       }
+       t.step(p, pieces);
+       p.box("Road", {0, -0.5f, 100}, {20, 1, 300});
+       stretch(p, -40, 60, 2.5f);
+       for (auto* piece : pieces)
+         piece->get_component<Rigidbody>()->add_explosion_force(3000, {0, 0.5f, 1}, 10, 1);
+       for (int i = 0; i < 240; ++i) t.step(p, pieces);
+       return t;
+     }},
 };
 
 TEST(WaitingColliders, EveryScenePlaysTheSameAsWithCollidersEnteringAtOnce) {

@@ -77,9 +77,9 @@ void PhysicsWorld::Impl::check_new_waiting(size_t from) {
 
 // Before a step: the few due by turn, and every one that something could meet in it. A body can reach as far
 // as twice its travel in a step from where it is (Bullet's swept test for fast pieces looks along its
-// velocity). A trigger that moves (carried by a body, or moved through its Transform) is in the broadphase's
-// tree of what moves, placed where it is now or, carried by a body, where it was a step ago. What stays put
-// was looked at when they began to wait.
+// velocity; loose pieces look for what is near them as far as theirs). A trigger that moves (carried by a
+// body, or moved through its Transform) is in the broadphase's tree of what moves, placed where it is now or,
+// carried by a body, where it was a step ago. What stays put was looked at when they began to wait.
 void PhysicsWorld::Impl::enter_due() {
   if (waiting.empty()) return;
   constexpr btScalar kBig = std::numeric_limits<btScalar>::max();
@@ -95,7 +95,11 @@ void PhysicsWorld::Impl::enter_due() {
     if (!b->in_world || !b->body) continue;
     btVector3 lo, hi;
     b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), lo, hi);
-    const btScalar speed = b->body->getLinearVelocity().length();
+    // The forces of the coming step count: an explosion throws a piece from rest.
+    const btScalar speed =
+        b->body->getLinearVelocity().length() +
+        (b->body->getTotalForce().length() * b->body->getInvMass() + b->body->getGravity().length()) *
+            Clock::kFixedStep;
     fastest = std::max(fastest, speed);
     const btScalar t = 2 * speed * Clock::kFixedStep;
     const btVector3 travel(t, t, t);
