@@ -4,9 +4,10 @@
 // steps, patterns) against the median, the live object count, and resident memory after the first minute and
 // at the end.
 //
-//   quillane_soak [game-seconds (default 600)] [seed] [one-run]
+//   quillane_soak [game-seconds (default 600)] [seed] [one-run] [KEY=VALUE...]
 // With "one-run" the ball cannot crash (its crash component is switched off), so a single run lasts the whole
-// time: the live object count shows whether the track stays bounded however long a run lasts.
+// time: the live object count shows whether the track stays bounded however long a run lasts. KEY=VALUE sets
+// a game setting as --set does (burst.ready_pieces=false: the crash makes its spheres in its own frame).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   o.headless = true;
   o.seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7;
   o.settings.push_back("ads.fill_rate=0");  // the track's cost alone
+  for (int i = 3; i < argc; ++i)
+    if (std::string(argv[i]).find('=') != std::string::npos) o.settings.push_back(argv[i]);
   quillane::App app(o);
   std::string error;
   if (!app.init(error, qe::make_memory_store())) {
@@ -160,12 +163,15 @@ int main(int argc, char** argv) {
   std::vector<double> after_ms, after_cpu;
   long above_cpu_at[5] = {0, 0, 0, 0, 0};
   std::vector<double> between_cpu;  // neither the burst's frame nor the game-over step's
+  std::vector<double> burst_cpu, step_cpu;
   for (size_t i = 0; i < frame_ms.size(); ++i)
     if (frame_what[i] >= 2) {
       after_ms.push_back(frame_ms[i]);
       after_cpu.push_back(frame_cpu[i]);
       if (frame_cpu[i] > 2 * median_cpu) ++above_cpu_at[int(frame_what[i])];
       if (frame_what[i] == 2) between_cpu.push_back(frame_cpu[i]);
+      if (frame_what[i] == 3) burst_cpu.push_back(frame_cpu[i]);
+      if (frame_what[i] == 4) step_cpu.push_back(frame_cpu[i]);
     }
   if (!after_ms.empty()) {
     const long above =
@@ -188,6 +194,13 @@ int main(int argc, char** argv) {
           "(their median %.2f x, slowest %.2f x)\n",
           above_cpu_at[3], above_cpu_at[4], above_cpu_at[2], between_cpu.size(),
           ratio_cpu(percentile(between_cpu, 0.5)), ratio_cpu(percentile(between_cpu, 1.0)));
+    auto ratios = [&](const std::vector<double>& v) {
+      std::string out;
+      for (double c : v) out += (out.empty() ? "" : ", ") + std::to_string(ratio_cpu(c)).substr(0, 4) + " x";
+      return out;
+    };
+    std::printf("  CPU time against the median: the burst's own frames %s; the game-over step's frames %s\n",
+                ratios(burst_cpu).c_str(), ratios(step_cpu).c_str());
   }
   // What the 1% slowest frames (in CPU time) were.
   {

@@ -7,7 +7,10 @@
 namespace quillane {
 
 // A unit-diameter sphere with its renderer and a sphere collider (on the burst layer: the track's sweeper
-// ignores it), active, at the origin.
+// ignores it), active, at the origin: one kept ready if there is one (see keep_spheres_ready).
 qe::GameObject* create_sphere_primitive(qe::World& w, std::string name);
+// From now on `count` spheres are kept ready, made a few a frame, for a frame that makes many at once.
+void keep_spheres_ready(qe::World& w, size_t count);
+size_t spheres_ready(const qe::World& w);
 
 }  // namespace quillane

@@ -41,6 +41,9 @@ void Game_Stop::start() {
   cubesPivotDistance = cubeSize * float(cubesInRow) * 0.5f;
   cubesPivot = qe::Vec3(cubesPivotDistance);
   rest_y_ = transform().position().y;
+  // The burst's spheres are made ahead, a few a frame, so that the crash's own frame only brings them in.
+  if (world().settings().flag("burst.ready_pieces", true))
+    keep_spheres_ready(world(), size_t(cubesInRow) * size_t(cubesInRow) * size_t(cubesInRow));
 }
 
 void Game_Stop::on_collision_enter(const qe::Collision& c) {

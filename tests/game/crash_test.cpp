@@ -6,6 +6,7 @@
 
 #include "audio/audio_manager.h"
 #include "game/layers.h"
+#include "game/primitives.h"
 #include "game_fixture.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/physics.h"
@@ -209,6 +210,68 @@ TEST_F(CrashTest, TheBurstLandsOnTheRoadAroundTheCrash) {
     EXPECT_NEAR(p->transform().position().y, 0.2f, 0.05f) << "on the road";
     EXPECT_LT(glm::length(p->get_component<qe::Rigidbody>()->velocity()), 4.0f);
   }
+}
+
+// The burst's spheres are made ahead, a few a frame, and the crash only brings them into the scene: the
+// pieces, their order and their flight are those of spheres all made in the crash's own frame.
+TEST_F(CrashTest, TheBurstOfReadySpheresPlaysAsSpheresMadeInTheCrash) {
+  struct Burst {
+    std::vector<std::string> pieces;  // each piece as the game sees it, in creation order
+    std::vector<qe::Vec3> flight;     // where each one is a second later
+    size_t ready_before = 0, ready_after = 0;
+    size_t made = 0;  // objects the crash added to the scene
+  };
+  auto play = [&](bool ready) {
+    store = qe::make_memory_store();
+    settings = {"ads.fill_rate=0", std::string("burst.ready_pieces=") + (ready ? "true" : "false")};
+    track_seed = 5;
+    boot();
+    seconds(1.1);
+    run_now();
+    seconds(3);
+    Burst b;
+    b.ready_before = spheres_ready(w());
+    const uint64_t first = w().objects_created() + 1;
+    const size_t before = w().object_count();
+    crash();
+    b.made = w().object_count() - before;
+    b.ready_after = spheres_ready(w());
+    std::vector<qe::GameObject*> pieces;
+    for (qe::GameObject* r : w().roots())
+      if (r->name() == "Piece") pieces.push_back(r);
+    for (qe::GameObject* p : pieces) {
+      const auto* r = p->get_component<qe::MeshRenderer>();
+      const auto* c = p->get_component<qe::SphereCollider>();
+      const auto* body = p->get_component<qe::Rigidbody>();
+      std::string kinds;
+      for (auto& k : p->components()) kinds += k->type().name + " ";
+      const qe::Vec3 at = p->transform().position(), scale = p->transform().local_scale();
+      char line[320];
+      std::snprintf(line, sizeof line,
+                    "#%d %s active %d at %.5f %.5f %.5f scale %.3f %.3f %.3f tint %.4f %.4f %.4f mesh %s "
+                    "material %s radius %.2f layer %d mass %.2f debris %d passes %d",
+                    int(p->creation_order() - first), kinds.c_str(), p->active_in_hierarchy(), at.x, at.y,
+                    at.z, scale.x, scale.y, scale.z, r->tint.r, r->tint.g, r->tint.b,
+                    r->mesh ? r->mesh->name().c_str() : "-",
+                    r->drawn_material().main_texture ? r->drawn_material().main_texture->name().c_str() : "-",
+                    c->radius, c->layer, body->mass, body->debris, body->solver_iterations);
+      b.pieces.push_back(line);
+    }
+    seconds(1);
+    for (qe::GameObject* p : pieces) b.flight.push_back(p->transform().position());
+    return b;
+  };
+  const Burst fresh = play(false);
+  const Burst ready = play(true);
+  EXPECT_EQ(fresh.ready_before, 0u);
+  EXPECT_EQ(ready.ready_before, 125u) << "made in the run's first frames";
+  EXPECT_EQ(ready.ready_after, 0u) << "all taken by the burst";
+  EXPECT_EQ(ready.made, fresh.made);
+  ASSERT_EQ(ready.pieces.size(), 125u);
+  EXPECT_EQ(ready.pieces, fresh.pieces);
+  ASSERT_EQ(ready.flight.size(), fresh.flight.size());
+  for (size_t i = 0; i < ready.flight.size(); ++i)
+    EXPECT_EQ(ready.flight[i], fresh.flight[i]) << "piece " << i;
 }
 
 // The 125 pieces are small on screen: they are drawn with a coarse sphere, not the ball's 720 triangles.

@@ -56,6 +56,8 @@ World::World(Registry& registry)
 World::~World() {
   // Destroy everything while the world still answers handles.
   for (GameObject* r : std::vector<GameObject*>(roots_)) destroy(r);
+  for (ReadyMade& r : ready_made_)
+    for (GameObject* o : r.made) destroy(o);
   for (auto& [d, p] : prototypes_) destroy(p);
   for (auto& [d, r] : ready_)
     for (GameObject* c : r.copies) destroy(c);
@@ -259,8 +261,9 @@ void World::prepare_ready() {
       r.copies.push_back(copy);
       budget -= std::min(budget, r.objects);
     }
-    if (budget == 0) return;
+    if (budget == 0) break;
   }
+  prepare_ready_made(kObjectsPerFrame);
 }
 
 size_t World::ready_copies() const {

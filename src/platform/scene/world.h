@@ -131,6 +131,18 @@ class World {
   // Objects made in the scene since the world began (benchmarks tell a frame's spawns by it).
   uint64_t objects_created() const { return next_order_ - 1; }
 
+  // ---- objects that code builds, made ahead (ready_made.cpp) ----
+  // `build` gives an object its components and their fields: a primitive of the game's own making.
+  using Build = void (*)(World& w, GameObject& o);
+  // From now on `count` of what `build` makes are kept ready outside the scene, made a few a frame at the
+  // end of frames as templates' ready copies are (the most asked for wins; they survive scene loads).
+  void keep_ready(Build build, size_t count);
+  // A new root object named `name` built by `build`: a ready one brought into the scene (numbered, counted
+  // and woken, each component in turn) or, with none ready, one created now and built component by component
+  // as code would. Either way it is at the origin, active, and nothing the game sees tells the two apart.
+  GameObject* create_ready(Build build, std::string name);
+  size_t ready_made(Build build) const;
+
   // ---- live components (see component_lists.h) ----
   // Every live component of type T or derived from it: type by type, each in creation order. No allocation.
   template <class T>
@@ -227,6 +239,7 @@ class World {
   void place_and_awake(GameObject* root, const Vec3& position);
   void adopt(GameObject* o);
   void prepare_ready();
+  size_t prepare_ready_made(size_t budget);
   void run_first_frames();
   void check_new_templates();
   void check_scene(const SceneDesc& desc);
@@ -277,6 +290,13 @@ class World {
   };
   std::map<const ObjectDesc*, ReadyCopies> ready_;
   std::vector<ReadyCopies*> taken_this_frame_;
+  // What keep_ready asked for: how many to keep, and those made.
+  struct ReadyMade {
+    Build build = nullptr;
+    size_t wanted = 0;
+    std::vector<GameObject*> made;
+  };
+  std::vector<ReadyMade> ready_made_;
   int active_index_ = -1;
   std::string active_name_;
   int pending_index_ = -1;

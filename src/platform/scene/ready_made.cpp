@@ -1,0 +1,55 @@
+// Objects the game builds in code (the crash's burst of spheres), made ahead in quiet frames so that the
+// frame that needs many only brings them into the scene. A ready one is built as it would be at once, but
+// outside the scene (no root, no creation order, never woken, not counted) until it is taken.
+#include <algorithm>
+
+#include "platform/scene/world.h"
+
+namespace qe {
+
+void World::keep_ready(Build build, size_t count) {
+  for (ReadyMade& r : ready_made_)
+    if (r.build == build) {
+      r.wanted = std::max(r.wanted, count);
+      return;
+    }
+  ready_made_.push_back({build, count, {}});
+}
+
+GameObject* World::create_ready(Build build, std::string name) {
+  for (ReadyMade& r : ready_made_) {
+    if (r.build != build || r.made.empty()) continue;
+    GameObject* o = r.made.back();
+    r.made.pop_back();
+    o->set_name(std::move(name));
+    adopt(o);
+    roots_.push_back(o);
+    // Each component is woken in the order it was added, as the fresh object's were one by one.
+    awake_tree(o);
+    return o;
+  }
+  GameObject* o = create_object(std::move(name));
+  build(*this, *o);
+  return o;
+}
+
+size_t World::ready_made(Build build) const {
+  for (const ReadyMade& r : ready_made_)
+    if (r.build == build) return r.made.size();
+  return 0;
+}
+
+// At the end of a frame, at most `budget` objects: the build runs on an object outside the scene, whose
+// components wait for their creation step until it is taken.
+size_t World::prepare_ready_made(size_t budget) {
+  for (ReadyMade& r : ready_made_)
+    while (r.made.size() < r.wanted && budget > 0) {
+      GameObject* o = make_object({}, nullptr, /*prototype=*/true);
+      r.build(*this, *o);
+      r.made.push_back(o);
+      --budget;
+    }
+  return budget;
+}
+
+}  // namespace qe
