@@ -12,6 +12,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "run/game_stop.h"
 #include "run/move_ment.h"
 #include "run/scor_manager.h"
@@ -272,6 +273,24 @@ TEST_F(CrashTest, TheBurstOfReadySpheresPlaysAsSpheresMadeInTheCrash) {
   ASSERT_EQ(ready.flight.size(), fresh.flight.size());
   for (size_t i = 0; i < ready.flight.size(); ++i)
     EXPECT_EQ(ready.flight[i], fresh.flight[i]) << "piece " << i;
+}
+
+// The game-over card's texts were never drawn before it shows: their glyphs are rasterised ahead, in the
+// quiet frames of the run, so that the card's first frames draw from glyphs already in the pages.
+TEST_F(CrashTest, TheGameOverCardFindsItsGlyphsReady) {
+  store->set_int("hscore", 917);  // a best score whose digits the run's screen never showed
+  boot();
+  seconds(1.1);
+  run_now();
+  seconds(6);
+  qe::GlyphCache& glyphs = w().subsystem<qe::UiSystem>()->glyphs();
+  crash();
+  seconds(0.25);
+  ASSERT_FALSE(w().find("Canvas/GameOver")->active_in_hierarchy());
+  const size_t before = glyphs.glyph_count();
+  seconds(0.2);
+  ASSERT_TRUE(w().find("Canvas/GameOver")->active_in_hierarchy());
+  EXPECT_EQ(glyphs.glyph_count(), before) << "no glyph placed while the card comes in";
 }
 
 // The 125 pieces are small on screen: they are drawn with a coarse sphere, not the ball's 720 triangles.

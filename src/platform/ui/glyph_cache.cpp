@@ -51,6 +51,11 @@ const AtlasGlyph& GlyphCache::glyph(bool bold, int bucket, uint32_t code_point) 
   return b.glyphs.emplace(code_point, place(b, bucket, bold, code_point)).first->second;
 }
 
+bool GlyphCache::has(bool bold, int bucket, uint32_t code_point) const {
+  auto it = buckets_.find({bold, bucket});
+  return it != buckets_.end() && it->second.glyphs.count(code_point) > 0;
+}
+
 AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_point) {
   const GlyphBitmap bm = Font::get(bold).rasterize(code_point, float(bucket));
   AtlasGlyph g;

@@ -29,6 +29,7 @@ class GlyphCache {
   static int bucket_for(float pixel_size);
 
   const AtlasGlyph& glyph(bool bold, int bucket, uint32_t code_point);
+  bool has(bool bold, int bucket, uint32_t code_point) const;
   // Hands the pixels of pages that gained glyphs to their textures (once a frame, not once a glyph), naming
   // the rows written, so that the renderer uploads those rows rather than the page.
   void flush();

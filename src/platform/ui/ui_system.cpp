@@ -173,7 +173,9 @@ float UiSystem::reference_scale(const Component& c) const {
 void UiSystem::after_frame() {
   relayout();
   draw_list_.clear();
+  const size_t glyphs_before = glyphs_.glyph_count();
   build_draw_list(layout_, glyphs_, draw_list_);
+  warmer_.after_frame(World::current(), window_size(), glyphs_, glyphs_.glyph_count() != glyphs_before);
 #ifdef QE_UI_HAS_RENDERER
   if (auto* r = World::current().subsystem<Renderer>()) {
     auto& q = r->ui_draw_list().quads;

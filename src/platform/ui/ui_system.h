@@ -17,6 +17,7 @@
 #include "platform/render/ui_draw_list.h"
 #include "platform/scene/world.h"
 #include "platform/ui/glyph_cache.h"
+#include "platform/ui/glyph_warmer.h"
 #include "platform/ui/ui_layout.h"
 
 namespace qe {
@@ -69,6 +70,7 @@ class UiSystem : public Subsystem {
 
   UiLayout layout_;
   GlyphCache glyphs_;
+  GlyphWarmer warmer_;
   UiDrawList draw_list_;
   std::vector<Press> presses_;
 };

@@ -1,0 +1,36 @@
+#pragma once
+// Rasterises ahead the glyphs the scene's texts can show, hidden panels' texts too, a few at the end of each
+// frame that drew no new glyph: a panel that shows for the first time (the game-over card) then finds its
+// glyphs in the pages and its first frame costs what its later frames do. Each text is taken at the pixel
+// size it shows at where it stands now (its canvas's scale and its parents' scales); a text with a digit in
+// it gets all ten, since its number changes.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/types.h"
+#include "platform/ui/glyph_cache.h"
+
+namespace qe {
+
+class World;
+
+class GlyphWarmer {
+ public:
+  static constexpr int kGlyphsPerFrame = 2;
+  static constexpr int kFramesBetweenLooks = 30;  // how often the texts are looked over for new glyphs
+  // At the end of a frame; `drew_new` tells whether the frame's own drawing placed glyphs.
+  void after_frame(World& w, Vec2 window, GlyphCache& glyphs, bool drew_new);
+  size_t waiting() const { return todo_.size(); }
+
+ private:
+  struct Wanted {
+    bool bold;
+    int bucket;
+    uint32_t code_point;
+  };
+  void look(World& w, Vec2 window, const GlyphCache& glyphs);
+  std::vector<Wanted> todo_;
+  int frames_to_look_ = 0;
+};
+
+}  // namespace qe
