@@ -161,12 +161,17 @@ void Autoplay::track_flight() {
 void Autoplay::plan_and_steer() {
   MoveMent* ball = MoveMent::Instance.get();
   const qe::Vec3 p = ball->transform().position();
-  const float speed = std::max(ball->speed, 20.0f);
+  // The ball runs at its speed, and the physics adds what its body carries along the road: a hard landing can
+  // leave it a few units a second of its own, which it keeps (the road's contact barely brakes it). The
+  // course is laid at the speed the ball really covers the road, as the fairness check's record has it.
+  const float drift = ball->Rigid ? ball->Rigid->velocity().z : 0.0f;
+  const float speed = std::max(ball->speed, 20.0f) + drift;
   last_ball_ = p;
   last_speed_ = speed;
   bot::look(app_.world(), p.z, p.z + speed * kFrame * kPlanFrames + 4, sight_);
   fairness_.record(p, flight_, speed, sight_);
-  bot::lay(sight_, p.z, speed, kRamp, kTopSpeed, kPlanFrames, kFrame, course_);
+  const float top = kTopSpeed + drift;
+  bot::lay(sight_, p.z, speed, kRamp, top, kPlanFrames, kFrame, course_);
   bot::RouteRules rules;
   rules.reach = kThumb * kFrame * kPixelsToUnits * steering::factor();
   bot::RouteStart start;
@@ -190,7 +195,7 @@ void Autoplay::plan_and_steer() {
       // ride into a wall that surely ends the run.
       hope_ = sight_;
       for (bot::Slide& s : hope_.slides) s.slow = s.fast = 0.5f * (s.slow + s.fast);
-      bot::lay(hope_, p.z, speed, kRamp, kTopSpeed, kPlanFrames, kFrame, hope_course_);
+      bot::lay(hope_, p.z, speed, kRamp, top, kPlanFrames, kFrame, hope_course_);
       const bot::Route bet = router_.plan(hope_course_, start, tight, flight_model());
       if (bet.through) route = bet;
     }

@@ -4,6 +4,7 @@
 #include "app/bot/flight.h"
 #include "game_fixture.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "run/move_ment.h"
 
 namespace quillane::testing {
@@ -80,6 +81,31 @@ TEST_P(BotWallTest, APadOffTheBallsLineIsTheWayOverAWallAcrossTheRoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bot, BotWallTest, ::testing::Values(Wall{true, true}, Wall{false, false}));
+
+// A hard landing can leave the ball's body running on along the road at a few units a second of its own, on
+// top of the ball's speed: the bot must lay the road ahead at the pace the ball really covers it, or it
+// crosses from one wall's open side to the next's a few frames too late.
+TEST_F(BotTest, TheBallsOwnPaceAlongTheRoadIsThePaceItPlansWith) {
+  boot();
+  // Right open, then left open, 35 apart (the crossing a quick thumb makes in time), at top speed.
+  block("Wall0", "Finish", qe::Vec3(-3.7f, 0, 690), qe::Vec3(13.4f, 2, 2));
+  block("Wall1", "Finish", qe::Vec3(3.7f, 0, 725), qe::Vec3(13.4f, 2, 2));
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  Autoplay bot(*app, 1, 40, quiet);
+  bool pushed = false;
+  while (bot.before_frame() && MoveMent::Instance->transform().position().z < 760) {
+    qe::Rigidbody* body = MoveMent::Instance->Rigid.get();
+    if (!pushed && MoveMent::Instance->transform().position().z > 600) {
+      body->set_velocity(body->velocity() + qe::Vec3(0, 0, 15));
+      pushed = true;
+    }
+    app->frame(1.0f / 60.0f);
+    bot.after_frame();
+  }
+  std::fclose(quiet);
+  ASSERT_TRUE(pushed);
+  EXPECT_TRUE(bot.runs().empty()) << "crashed into " << bot.runs()[0].hazard.name;
+}
 
 }  // namespace
 }  // namespace quillane::testing
