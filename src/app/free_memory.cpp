@@ -24,6 +24,7 @@ void FreeMemory::on_scene_switched() {
 }
 
 void FreeMemory::after_frame() {
+  if (!in_play_) return;
   const uint64_t made = world_.objects_created();
   const bool quiet = made == objects_made_;
   objects_made_ = made;

@@ -9,7 +9,9 @@
 // grow by freed space between live blocks, 8 MiB over the first ten minutes, which only a trim hands back,
 // and within a minute of a trim a few MiB of it are back. A trim takes about 0.3-2 ms and costs the pages
 // the next frames take again (some fifty page faults a second of play); ten seconds apart that is one frame
-// in 600, and a frame that spawned is never the one.
+// in 600, and a frame that spawned is never the one. A game that draws nothing (headless without rendering:
+// tests, scripts, the simulation benchmarks) has no such churn and stays flat, so it trims at scene loads
+// only: there a trim in play would be a frame several times the median for nothing.
 #include <cstdint>
 
 #include "platform/scene/world.h"
@@ -18,7 +20,8 @@ namespace quillane {
 
 class FreeMemory : public qe::Subsystem {
  public:
-  explicit FreeMemory(qe::World& w) : world_(w) {}
+  // `in_play`: trim every kPlaySeconds of play as well as at scene loads (when the game draws).
+  FreeMemory(qe::World& w, bool in_play) : world_(w), in_play_(in_play) {}
   void on_scene_switched() override;
   void after_frame() override;
 
@@ -27,6 +30,7 @@ class FreeMemory : public qe::Subsystem {
  private:
   void trim();
   qe::World& world_;
+  bool in_play_;
   double last_trim_ = 0;
   uint64_t objects_made_ = 0;
 };
