@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "audio/audio_manager.h"
 #include "game/primitives.h"
@@ -43,7 +44,7 @@ void Game_Stop::start() {
   rest_y_ = transform().position().y;
   // The burst's spheres are made ahead, a few a frame, so that the crash's own frame only brings them in.
   if (world().settings().flag("burst.ready_pieces", true))
-    keep_spheres_ready(world(), size_t(cubesInRow) * size_t(cubesInRow) * size_t(cubesInRow));
+    keep_loose_spheres_ready(world(), size_t(cubesInRow) * size_t(cubesInRow) * size_t(cubesInRow));
 }
 
 void Game_Stop::on_collision_enter(const qe::Collision& c) {
@@ -79,40 +80,65 @@ void Game_Stop::note_crash() {
 
 void Game_Stop::explode() {
   game_object().set_active(false);
+  const qe::Texture* worn = skin();
+  // The pieces' bodies are known as they are made (a search by type on each found collider's object would
+  // cost as much as making the pieces), sorted by object for the look-up below.
+  struct Piece {
+    const qe::GameObject* object;
+    qe::Rigidbody* body;
+    bool pushed;
+  };
+  std::vector<Piece> made;
+  made.reserve(size_t(cubesInRow) * size_t(cubesInRow) * size_t(cubesInRow));
   for (int x = 0; x < cubesInRow; ++x)
     for (int y = 0; y < cubesInRow; ++y)
-      for (int z = 0; z < cubesInRow; ++z) createPiece(x, y, z);
+      for (int z = 0; z < cubesInRow; ++z) {
+        const auto [piece, body] = createPiece(x, y, z, worn);
+        made.push_back({piece, body, false});
+      }
+  std::sort(made.begin(), made.end(), [](const Piece& a, const Piece& b) { return a.object < b.object; });
   const qe::Vec3 centre = transform().position();
   auto* physics = world().subsystem<qe::PhysicsWorld>();
   if (!physics) return;
-  std::vector<qe::Rigidbody*> pushed;
-  for (qe::Collider* c : physics->overlap_sphere(centre, explosionRadius))
-    if (qe::Rigidbody* body = c->game_object().get_component<qe::Rigidbody>())
-      if (std::find(pushed.begin(), pushed.end(), body) == pushed.end()) {
-        pushed.push_back(body);
-        physics->add_explosion_force(*body, explosionForce, centre, explosionRadius, explosionUpward);
-      }
+  // Each body once, in the order the query found its first collider.
+  std::vector<qe::Rigidbody*> others;
+  for (qe::Collider* c : physics->overlap_sphere(centre, explosionRadius)) {
+    const qe::GameObject* o = &c->game_object();
+    const auto own = std::lower_bound(made.begin(), made.end(), o,
+                                      [](const Piece& p, const qe::GameObject* x) { return p.object < x; });
+    qe::Rigidbody* body = nullptr;
+    if (own != made.end() && own->object == o) {
+      if (!std::exchange(own->pushed, true)) body = own->body;
+    } else if (qe::Rigidbody* b = o->get_component<qe::Rigidbody>();
+               b && std::find(others.begin(), others.end(), b) == others.end()) {
+      others.push_back(b);
+      body = b;
+    }
+    if (body) physics->add_explosion_force(*body, explosionForce, centre, explosionRadius, explosionUpward);
+  }
 }
 
-void Game_Stop::createPiece(int x, int y, int z) {
-  qe::GameObject* piece = create_sphere_primitive(world(), "Piece");
+std::pair<qe::GameObject*, qe::Rigidbody*> Game_Stop::createPiece(int x, int y, int z,
+                                                                  const qe::Texture* worn) {
+  // A loose body comes with the sphere (a ready one was made with it).
+  const LooseSphere made = create_loose_sphere(world(), "Piece");
+  qe::GameObject* piece = made.object;
   piece->transform().set_position(transform().position() +
                                   qe::Vec3(cubeSize * float(x), cubeSize * float(y), cubeSize * float(z)) -
                                   cubesPivot);
   piece->transform().set_local_scale(qe::Vec3(cubeSize));
-  if (auto* r = piece->get_component<qe::MeshRenderer>()) {
-    if (SphereMaterial) r->set_shared_material(SphereMaterial);
-    // Each piece wears the colour of the part of the ball it came from.
-    const qe::Vec3 from = piece->transform().position() - transform().position();
-    r->tint = skin_colour_at(skin(), glm::inverse(transform().rotation()) * from);
-  }
-  auto* body = piece->add_component<qe::Rigidbody>();
+  qe::MeshRenderer* r = made.renderer;
+  if (SphereMaterial) r->set_shared_material(SphereMaterial);
+  // Each piece wears the colour of the part of the ball it came from.
+  const qe::Vec3 from = piece->transform().position() - transform().position();
+  r->tint = skin_colour_at(worn, glm::inverse(transform().rotation()) * from);
+  qe::Rigidbody* body = made.body;
   body->mass = cubeSize;
   // Nothing hears the pieces: they are stepped as loose pieces, and the heap's thousand contacts of its first
   // frames are thrown apart by a few solver passes as by ten.
-  body->debris = true;
   body->solver_iterations = kPieceSolverIterations;
   pieces_.emplace_back(piece);
+  return {piece, body};
 }
 
 void Game_Stop::ReAliveAt(const qe::Vec3& position) {

@@ -3,9 +3,11 @@
 // and 0.3 s later the game-over step keeps the best score and shows the panel. Also counts the diamonds
 // picked up and carries the continue panel's buttons.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/audio_source.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"
 #include "platform/ui/animation.h"
@@ -72,7 +74,8 @@ class Game_Stop : public qe::Component {
   float rest_height() const { return rest_y_; }
 
  private:
-  void createPiece(int x, int y, int z);
+  // The piece and its body.
+  std::pair<qe::GameObject*, qe::Rigidbody*> createPiece(int x, int y, int z, const qe::Texture* worn);
   void note_crash();
 
   std::vector<qe::ObjectRef> pieces_;

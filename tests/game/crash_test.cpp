@@ -231,12 +231,12 @@ TEST_F(CrashTest, TheBurstOfReadySpheresPlaysAsSpheresMadeInTheCrash) {
     run_now();
     seconds(3);
     Burst b;
-    b.ready_before = spheres_ready(w());
+    b.ready_before = loose_spheres_ready(w());
     const uint64_t first = w().objects_created() + 1;
     const size_t before = w().object_count();
     crash();
     b.made = w().object_count() - before;
-    b.ready_after = spheres_ready(w());
+    b.ready_after = loose_spheres_ready(w());
     std::vector<qe::GameObject*> pieces;
     for (qe::GameObject* r : w().roots())
       if (r->name() == "Piece") pieces.push_back(r);

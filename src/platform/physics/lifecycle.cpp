@@ -82,8 +82,10 @@ void PhysicsWorld::Impl::add(Rigidbody& r) {
   b->index = bodies.size();
   bodies.push_back(b);
   slot = b;
-  // Colliders already below it were static or belonged to a body further up: they look again.
-  std::vector<GameObject*> stack{b->object};
+  // Colliders already below it were static or belonged to a body further up: they look again. (The list is
+  // kept: a burst adds a hundred bodies in one frame.)
+  std::vector<GameObject*>& stack = scratch_objects;
+  stack.assign(1, b->object);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();

@@ -54,7 +54,13 @@ bool is_identity(const btTransform& t) {
 // Bullet's damping scales the velocity by (1 - d)^dt; this d gives 1 / (1 + drag * dt) per fixed step.
 float bullet_damping(float drag) {
   if (!(drag > 0)) return 0;
-  return float(1.0 - std::pow(1.0 + double(drag) * Clock::kFixedStep, -1.0 / Clock::kFixedStep));
+  // The last answer is kept: a burst's pieces all ask for the same one.
+  thread_local float asked = 0, answer = 0;
+  if (drag != asked) {
+    asked = drag;
+    answer = float(1.0 - std::pow(1.0 + double(drag) * Clock::kFixedStep, -1.0 / Clock::kFixedStep));
+  }
+  return answer;
 }
 
 // GameObject::active_in_hierarchy, inlined for the scan of every collider.

@@ -21,6 +21,7 @@ GameObject* World::create_ready(Build build, std::string name) {
     if (r.build != build || r.made.empty()) continue;
     GameObject* o = r.made.back();
     r.made.pop_back();
+    r.taken = true;
     o->set_name(std::move(name));
     adopt(o);
     roots_.push_back(o);
@@ -40,15 +41,22 @@ size_t World::ready_made(Build build) const {
 }
 
 // At the end of a frame, at most `budget` objects: the build runs on an object outside the scene, whose
-// components wait for their creation step until it is taken.
+// components wait for their creation step until it is taken. What was taken is made again more slowly: the
+// frames after a burst are its busiest (the pieces all touching), and the next burst is a run away.
 size_t World::prepare_ready_made(size_t budget) {
-  for (ReadyMade& r : ready_made_)
-    while (r.made.size() < r.wanted && budget > 0) {
+  constexpr size_t kAgainPerFrame = 2;
+  for (ReadyMade& r : ready_made_) {
+    size_t mine = r.taken ? std::min(budget, kAgainPerFrame) : budget;
+    budget -= mine;
+    while (r.made.size() < r.wanted && mine > 0) {
       GameObject* o = make_object({}, nullptr, /*prototype=*/true);
       r.build(*this, *o);
       r.made.push_back(o);
-      --budget;
+      --mine;
     }
+    if (r.made.size() >= r.wanted) r.taken = false;
+    budget += mine;
+  }
   return budget;
 }
 

@@ -295,6 +295,7 @@ class World {
     Build build = nullptr;
     size_t wanted = 0;
     std::vector<GameObject*> made;
+    bool taken = false;  // some were taken since it was last full
   };
   std::vector<ReadyMade> ready_made_;
   int active_index_ = -1;
