@@ -194,6 +194,7 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
       w.validate_all_scenes();
       return true;
     }
+    w.set_scenes_made_ahead(w.settings().flag("scenes.made_ahead", true));
     w.load_scene_now(options_.first_scene);
     timer.mark("first scene");
     behind_overlay->prepare_first_frame();

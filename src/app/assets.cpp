@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/render/image.h"
+#include "platform/render/luminance.h"
 #include "platform/render/material.h"
 #include "platform/render/render_types.h"
 
@@ -30,6 +31,10 @@ struct Jobs {
   std::vector<std::vector<std::string>> images;
   std::vector<PcmClip> made_sounds = std::vector<PcmClip>(sounds.size());
   std::vector<std::vector<Image>> made_images = std::vector<std::vector<Image>>(images.size());
+  // Beside each image, the sums of its pixels when the game reads its colour (Image::measured), made on the
+  // thread that painted it.
+  using Summary = std::shared_ptr<const qe::PixelSummary>;
+  std::vector<std::vector<Summary>> summaries = std::vector<std::vector<Summary>>(images.size());
   std::atomic<size_t> next{0};
 
   size_t count() const { return sounds.size() + images.size(); }
@@ -37,7 +42,13 @@ struct Jobs {
     if (job < sounds.size())
       made_sounds[job] = make_sound_clip(sounds[job]);
     else
-      made_images[job - sounds.size()] = make_image_group(images[job - sounds.size()]);
+      paint(job - sounds.size());
+  }
+  void paint(size_t group) {
+    made_images[group] = make_image_group(images[group]);
+    for (const Image& img : made_images[group])
+      summaries[group].push_back(
+          img.measured ? std::make_shared<const qe::PixelSummary>(qe::summarize_pixels(img.rgba)) : nullptr);
   }
   void work() {
     for (size_t job = next++; job < count(); job = next++) run(job);
@@ -50,10 +61,13 @@ struct Jobs {
     work();
     for (std::thread& t : helpers) t.join();
   }
-  std::vector<Image> take_images() {
+  std::vector<Image> take_images(std::vector<Summary>* sums = nullptr) {
     std::vector<Image> all;
-    for (auto& group : made_images)
-      for (Image& img : group) all.push_back(std::move(img));
+    for (size_t g = 0; g < made_images.size(); ++g)
+      for (size_t i = 0; i < made_images[g].size(); ++i) {
+        all.push_back(std::move(made_images[g][i]));
+        if (sums) sums->push_back(std::move(summaries[g][i]));
+      }
     return all;
   }
 
@@ -76,7 +90,7 @@ GeneratedAssets make_all() {
   Jobs jobs{sound_clip_names(), std::move(groups)};
   jobs.work_on_threads();
   GeneratedAssets made;
-  made.images = jobs.take_images();
+  made.images = jobs.take_images(&made.summaries);
   made.sounds = std::move(jobs.made_sounds);
   made.later = std::move(later);
   return made;
@@ -107,8 +121,12 @@ std::vector<std::shared_ptr<qe::Texture>> add_generated_assets(qe::Assets& asset
     assets.add<qe::Texture>(tex->name(), tex);
     assets.add<qe::Sprite>(tex->name(), sprite);
   };
-  for (Image& img : made.images)
-    add(std::make_shared<qe::Texture>(img.width, img.height, std::move(img.rgba), img.name));
+  for (size_t i = 0; i < made.images.size(); ++i) {
+    Image& img = made.images[i];
+    auto tex = std::make_shared<qe::Texture>(img.width, img.height, std::move(img.rgba), img.name);
+    if (i < made.summaries.size() && made.summaries[i]) qe::keep_summary(*tex, std::move(made.summaries[i]));
+    add(tex);
+  }
   std::vector<std::shared_ptr<qe::Texture>> later;
   for (const LaterImage& l : made.later) {
     later.push_back(std::make_shared<qe::Texture>(l.width, l.height, std::vector<uint8_t>{}, l.name));

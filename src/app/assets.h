@@ -10,11 +10,14 @@
 #include "app/assets/sound/sound_assets.h"
 #include "platform/core/assets.h"
 #include "platform/render/image.h"
+#include "platform/render/luminance.h"
 
 namespace quillane {
 
 struct GeneratedAssets {
   std::vector<Image> images;
+  // Parallel to `images`: the sums of the pixels of the ones the game reads the colour of (else null).
+  std::vector<std::shared_ptr<const qe::PixelSummary>> summaries;
   std::vector<PcmClip> sounds;
   std::vector<LaterImage> later;  // not painted yet
 };

@@ -275,6 +275,50 @@ TEST_F(CrashTest, TheBurstOfReadySpheresPlaysAsSpheresMadeInTheCrash) {
     EXPECT_EQ(ready.flight[i], fresh.flight[i]) << "piece " << i;
 }
 
+// A restart brings in the home scene made again during the run: every object the tap leaves, with every field
+// and its creation order, and the game a second later, are what a restart that builds the scene at the tap
+// gives.
+TEST_F(CrashTest, ARestartFromTheSceneMadeAheadPlaysAsARestartThatBuildsIt) {
+  auto play = [&](bool ahead) {
+    store = qe::make_memory_store();
+    settings = {"ads.fill_rate=0", std::string("scenes.made_ahead=") + (ahead ? "true" : "false")};
+    track_seed = 5;
+    boot();
+    seconds(1.1);
+    run_now();
+    seconds(3);
+    crash();
+    seconds(1.5);
+    EXPECT_EQ(w().scene_ready(0), ahead);
+    const size_t outside = w().object_count();
+    tap("Canvas/GameOver/Card/Restart");
+    std::vector<qe::Json> seen;
+    std::vector<qe::GameObject*> stack(w().roots().rbegin(), w().roots().rend());
+    while (!stack.empty()) {
+      qe::GameObject* o = stack.back();
+      stack.pop_back();
+      qe::Json j = w().inspect(o);
+      j["order"] = o->creation_order();
+      seen.push_back(std::move(j));
+      for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+    }
+    EXPECT_GT(seen.size(), outside / 2);
+    seconds(1);
+    qe::Json later = w().dump_state("a second later");
+    later.erase("log");
+    // The next restart's copy, on its way, holds materials of its own: memory, not what the player sees.
+    later["render"].erase("materials");
+    seen.push_back(std::move(later));
+    return seen;
+  };
+  const std::vector<qe::Json> fresh = play(false);
+  const std::vector<qe::Json> ready = play(true);
+  ASSERT_EQ(ready.size(), fresh.size());
+  for (size_t i = 0; i < ready.size(); ++i)
+    EXPECT_TRUE(ready[i] == fresh[i]) << "differs at " << fresh[i].value("path", "the dump a second later")
+                                      << ": " << qe::Json::diff(fresh[i], ready[i]).dump().substr(0, 2000);
+}
+
 // The game-over card's texts were never drawn before it shows: their glyphs are rasterised ahead, in the
 // quiet frames of the run, so that the card's first frames draw from glyphs already in the pages.
 TEST_F(CrashTest, TheGameOverCardFindsItsGlyphsReady) {

@@ -335,6 +335,80 @@ TEST_F(WorldTest, SpawnsFromReadyCopiesLookLikeFreshCopies) {
   EXPECT_EQ(w->objects_created(), fresh.orders.size() * 2 + scene_objects);
 }
 
+// The scene now showing is made again ahead of its reload, in the frames after it loads: the reload brings
+// those objects in, and nothing the game sees tells it from a scene built at the load.
+TEST_F(WorldTest, AReloadFromTheSceneMadeAheadPlaysAsAFreshLoad) {
+  struct Seen {
+    std::vector<std::string> events;  // the load's frame and the next
+    std::vector<qe::Json> objects;    // every field of every object, depth first from the roots
+    std::vector<uint64_t> orders;
+    size_t count = 0;
+    uint64_t created = 0;
+  };
+  auto reload = [&](bool ahead) {
+    w.reset();
+    reg.reset_statics();
+    w = std::make_unique<qe::World>(reg);
+    w->set_data_dir(QE_TEST_FIXTURES);
+    w->set_scene_catalogue({{0, "One", "one.json"}, {1, "Two", "two.json"}});
+    w->set_scenes_made_ahead(ahead);
+    w->load_scene_now(0);
+    w->run_frames(3);
+    EXPECT_EQ(w->scene_ready(0), ahead);
+    EXPECT_EQ(w->object_count(), 4u) << "the copy made ahead is not in the scene";
+    g_events.clear();
+    w->load_scene(0);
+    w->frame(1.0f / 60.0f);
+    Seen s;
+    std::vector<qe::GameObject*> stack(w->roots().rbegin(), w->roots().rend());
+    while (!stack.empty()) {
+      qe::GameObject* o = stack.back();
+      stack.pop_back();
+      s.objects.push_back(w->inspect(o));
+      s.orders.push_back(o->creation_order());
+      for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+    }
+    EXPECT_EQ(recorder("A")->partner.get(), w->find("B"));
+    EXPECT_EQ(recorder("B")->partner.get(), w->find("B/Child"));
+    s.count = w->object_count();
+    s.created = w->objects_created();
+    w->frame(1.0f / 60.0f);
+    s.events = g_events;
+    return s;
+  };
+  const Seen fresh = reload(false);
+  const Seen ready = reload(true);
+  EXPECT_EQ(ready.events, fresh.events);
+  EXPECT_EQ(ready.objects, fresh.objects);
+  EXPECT_EQ(ready.orders, fresh.orders);
+  EXPECT_EQ(ready.count, fresh.count);
+  EXPECT_EQ(ready.created, fresh.created);
+  EXPECT_TRUE(w->scene_ready(0) || !w->load_pending()) << "and the next copy is on its way";
+  w->run_frames(2);
+  EXPECT_TRUE(w->scene_ready(0));
+}
+
+// A path out of the scene (to an object that survives loads) is read again at the reload: when it finds
+// another object by then, the scene is built afresh and the path finds what a fresh load finds.
+TEST_F(WorldTest, ASceneMadeAheadWhosePathOutNowFindsAnotherObjectIsBuiltAfresh) {
+  w->set_scene_catalogue({{0, "One", "one.json"}, {2, "Three", "three.json"}});
+  w->load_scene_now(0);
+  w->load_scene_now(2);
+  w->run_frames(2);
+  ASSERT_TRUE(w->scene_ready(2));
+  qe::GameObject* first = w->find("Keeper");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(recorder("Looker")->partner.get(), first);
+  // The first keeper goes, and another takes its name.
+  w->destroy(first);
+  qe::GameObject* second = w->create_object("Keeper");
+  w->dont_destroy_on_load(second);
+  w->frame(1.0f / 60.0f);
+  w->load_scene(2);
+  w->frame(1.0f / 60.0f);
+  EXPECT_EQ(recorder("Looker")->partner.get(), second);
+}
+
 TEST_F(WorldTest, DumpIsJsonWithObjectsStaticsAndLog) {
   w->load_scene_now(0);
   w->frame(1.0f / 60.0f);

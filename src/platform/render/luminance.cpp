@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 namespace qe {
 
@@ -13,21 +14,26 @@ float linear(float c) {
   return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
-// How many pixels hold each value of each channel: a texture's mean luminance under any tint is then 768
-// terms, however large the texture.
-struct Histogram {
-  std::array<std::array<uint32_t, 256>, 3> count{};
-  uint32_t pixels = 0;
+using Histogram = PixelSummary;
+
+// The summaries kept for textures, by the texture's id, with the version of the pixels they were made from.
+struct Kept {
+  uint64_t version = 0;
+  std::shared_ptr<const PixelSummary> summary;
 };
+std::unordered_map<uint64_t, Kept>& kept() {
+  static std::unordered_map<uint64_t, Kept> table;
+  return table;
+}
+
+const PixelSummary* kept_summary(const Texture& t) {
+  auto it = kept().find(t.id());
+  return it != kept().end() && it->second.version == t.version() ? it->second.summary.get() : nullptr;
+}
 
 Histogram histogram(const Texture& t) {
-  Histogram h;
-  const auto& px = t.rgba();
-  for (size_t i = 0; i + 3 < px.size(); i += 4) {
-    for (size_t c = 0; c < 3; ++c) ++h.count[c][px[i + c]];
-    ++h.pixels;
-  }
-  return h;
+  if (const PixelSummary* s = kept_summary(t)) return *s;
+  return summarize_pixels(t.rgba());
 }
 
 float mean_of(const Histogram& h, const Color& tint) {
@@ -45,6 +51,27 @@ float mean_of(const Histogram& h, const Color& tint) {
 
 }  // namespace
 
+PixelSummary summarize_pixels(const std::vector<uint8_t>& px) {
+  PixelSummary h;
+  uint64_t sum[3] = {0, 0, 0};
+  for (size_t i = 0; i + 3 < px.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) {
+      ++h.count[c][px[i + c]];
+      sum[c] += px[i + c];
+    }
+    ++h.pixels;
+  }
+  if (h.pixels) {
+    const double n = double(px.size() / 4) * 255.0;
+    h.mean = Color(float(double(sum[0]) / n), float(double(sum[1]) / n), float(double(sum[2]) / n), 1);
+  }
+  return h;
+}
+
+void keep_summary(const Texture& texture, std::shared_ptr<const PixelSummary> summary) {
+  kept()[texture.id()] = {texture.version(), std::move(summary)};
+}
+
 float relative_luminance(const Color& c) {
   return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
 }
@@ -60,6 +87,7 @@ float mean_luminance(const Texture* texture, const Color& tint) {
 
 Color mean_color(const Texture* texture) {
   if (!texture || texture->rgba().empty()) return Color(1);
+  if (const PixelSummary* s = kept_summary(*texture)) return s->mean;
   // Every road piece asks at its first frame for the mean of the same two theme images (a sum over a
   // quarter of a million pixels): each image is summed once per change of its pixels.
   struct Known {

@@ -2,10 +2,29 @@
 // How bright a colour looks: the relative luminance of an sRGB colour (0 black to 1 white) and the contrast
 // ratio between two of them (1 to 21), as screen readability is usually measured. A surface is judged by the
 // mean luminance of its texture times its tint, which is what the shaders draw before lighting.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "platform/core/types.h"
 #include "platform/render/image.h"
 
 namespace qe {
+
+// What the questions below read of a texture's pixels: their mean colour and how many pixels hold each value
+// of each channel (a texture's mean luminance under any tint is then 768 terms, however large it is).
+struct PixelSummary {
+  Color mean{1};
+  std::array<std::array<uint32_t, 256>, 3> count{};
+  uint32_t pixels = 0;
+};
+// Sums RGBA pixels once; any thread may do it (where the pixels are painted).
+PixelSummary summarize_pixels(const std::vector<uint8_t>& rgba);
+// From now on the questions about `texture`, while its pixels stay as they are, read `summary` (made from
+// those pixels) instead of summing a quarter of a million pixels in the frame that asks: a new theme's
+// colours cost nothing in the frame a run's scene loads. Main thread.
+void keep_summary(const Texture& texture, std::shared_ptr<const PixelSummary> summary);
 
 float relative_luminance(const Color& c);
 float contrast_ratio(float luminance_a, float luminance_b);

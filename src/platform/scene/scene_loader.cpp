@@ -2,11 +2,18 @@
 
 #include "platform/scene/world.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace qe {
 
 GameObject* SceneLoader::build(const ObjectDesc& d, GameObject* parent, bool prototype) {
+  GameObject* o = make_one(d, parent, prototype);
+  for (auto& cd : d.children) build(cd, o, prototype);
+  return o;
+}
+
+GameObject* SceneLoader::make_one(const ObjectDesc& d, GameObject* parent, bool prototype) {
   GameObject* o = w_.make_object(d.name, parent, prototype);
   o->set_tag(d.tag);
   o->set_active(d.active);
@@ -22,12 +29,35 @@ GameObject* SceneLoader::build(const ObjectDesc& d, GameObject* parent, bool pro
     Component* c = w_.attach_component(*o, t->create(), *t);
     pending_.push_back({c, &cd, o});
   }
-  for (auto& cd : d.children) build(cd, o, prototype);
   return o;
 }
 
+void SceneLoader::begin(const std::vector<ObjectDesc>& roots, bool prototype) {
+  unbuilt_prototype_ = prototype;
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) unbuilt_.push_back({&*it, nullptr});
+}
+
+// Depth first, each object before its children and the children in order: build()'s order.
+bool SceneLoader::build_some(size_t& budget) {
+  while (!unbuilt_.empty() && budget > 0) {
+    const Unbuilt next = unbuilt_.back();
+    unbuilt_.pop_back();
+    GameObject* o = make_one(*next.desc, next.parent, unbuilt_prototype_);
+    const auto& children = next.desc->children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) unbuilt_.push_back({&*it, o});
+    budget -= std::min(budget, 1 + next.desc->components.size());
+  }
+  return unbuilt_.empty();
+}
+
 void SceneLoader::apply_fields() {
-  for (auto& p : pending_) {
+  size_t all = SIZE_MAX;
+  apply_some(all);
+}
+
+bool SceneLoader::apply_some(size_t& budget) {
+  for (; applied_ < pending_.size() && budget > 0; ++applied_, --budget) {
+    const Pending& p = pending_[applied_];
     cur_ = &p;
     const TypeInfo& t = p.comp->type();
     for (auto& [name, value] : p.desc->fields.items()) {
@@ -44,6 +74,16 @@ void SceneLoader::apply_fields() {
     }
   }
   cur_ = nullptr;
+  return applied_ == pending_.size();
+}
+
+bool SceneLoader::outside_unchanged() {
+  for (const Outside& o : outside_) {
+    // The object found then, if it still lives (by its id: its memory may have gone).
+    GameObject* then = o.ref.get();
+    if ((o.found && !then) || look_up(o.path) != then) return false;
+  }
+  return true;
 }
 
 void SceneLoader::check_range(const FieldInfo& f, const Json& value) {
@@ -61,6 +101,18 @@ void SceneLoader::check_range(const FieldInfo& f, const Json& value) {
 
 GameObject* SceneLoader::find_object(const std::string& path) {
   if (relative_) return path == "." ? root_ : root_->find(path);
+  GameObject* found = look_up(path);
+  // A path that leads out of the batch is noted: a batch made ahead checks, when it is brought in, that each
+  // still finds what it found.
+  const std::string first = path.substr(0, path.find('/'));
+  const bool in_batch = std::any_of(batch_roots_.begin(), batch_roots_.end(), [&](const GameObject* r) {
+    return r->name() == first && !r->destroyed();
+  });
+  if (!in_batch) outside_.push_back({path, found != nullptr, ObjectRef(found)});
+  return found;
+}
+
+GameObject* SceneLoader::look_up(const std::string& path) {
   // The scene's own root of that name first, then one that survived the last load. A name two of the
   // scene's roots carry names neither: the reference is refused rather than bound to the wrong one.
   const size_t slash = path.find('/');

@@ -25,6 +25,18 @@ class SceneLoader : public LoadContext {
   void set_survivors_only(bool on) { survivors_only_ = on; }
   void apply_fields();
 
+  // The same batch made a little at a time (a scene made ready ahead of its load): begin() lists the roots,
+  // build_some() makes their objects in the order build() would, apply_some() then reads the fields in the
+  // order apply_fields() would. An object and each of its components count one against `budget`; each
+  // returns true once all is done.
+  void begin(const std::vector<ObjectDesc>& roots, bool prototype);
+  bool build_some(size_t& budget);
+  bool apply_some(size_t& budget);
+  const std::vector<GameObject*>& roots_built() const { return batch_roots_; }
+  // Whether every path read so far that led out of the batch (to an object that survives loads, or to
+  // nothing) would find the same object now.
+  bool outside_unchanged();
+
   GameObject* find_object(const std::string& path) override;
   const ObjectDesc* find_template(const std::string& name) override;
   const Assets& assets() override;
@@ -32,6 +44,8 @@ class SceneLoader : public LoadContext {
 
  private:
   void check_range(const FieldInfo& f, const Json& value);
+  GameObject* make_one(const ObjectDesc& d, GameObject* parent, bool prototype);
+  GameObject* look_up(const std::string& path);
   struct Pending {
     Component* comp;
     const ComponentDesc* desc;
@@ -44,6 +58,19 @@ class SceneLoader : public LoadContext {
   bool survivors_only_ = false;
   std::string source_file_;
   std::vector<Pending> pending_;
+  size_t applied_ = 0;  // pending_ before this have their fields
+  struct Unbuilt {
+    const ObjectDesc* desc;
+    GameObject* parent;
+  };
+  std::vector<Unbuilt> unbuilt_;  // the next object to make at the back
+  bool unbuilt_prototype_ = false;
+  struct Outside {
+    std::string path;
+    bool found;
+    ObjectRef ref;
+  };
+  std::vector<Outside> outside_;
   const Pending* cur_ = nullptr;
   std::string cur_field_;
 };

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/prefs/pref_store.h"
+#include "platform/scene/ready_scene.h"
 #include "platform/scene/scene_loader.h"
 
 namespace qe {
@@ -61,6 +62,7 @@ World::~World() {
   for (auto& [d, p] : prototypes_) destroy(p);
   for (auto& [d, r] : ready_)
     for (GameObject* c : r.copies) destroy(c);
+  drop_ready_scene();
   collect_destroyed();
   to_free_.clear();
   scheduler_.clear();
@@ -325,15 +327,19 @@ void World::collect_destroyed() {
   std::vector<Component*> alone = std::move(destroyed_alone_);
   destroyed_alone_.clear();
   // Every object going, parents before children. A child destroyed on its own and then with its parent in
-  // the same frame is listed once.
+  // the same frame is listed once. Only a doomed object under a doomed parent can be met twice: without one
+  // (a scene that goes, a stretch of road) no object needs looking up.
   std::vector<GameObject*> all;
+  const bool nested = std::any_of(doomed.begin(), doomed.end(),
+                                  [](const GameObject* o) { return o->parent_ && o->parent_->destroyed_; });
   std::unordered_set<GameObject*> seen;
+  std::vector<GameObject*> stack;
   for (GameObject* o : doomed) {
-    std::vector<GameObject*> stack{o};
+    stack.assign(1, o);
     while (!stack.empty()) {
       GameObject* x = stack.back();
       stack.pop_back();
-      if (!seen.insert(x).second) continue;
+      if (nested && !seen.insert(x).second) continue;
       all.push_back(x);
       for (GameObject* ch : x->children_) stack.push_back(ch);
     }
@@ -387,12 +393,13 @@ void World::collect_destroyed() {
   }
 }
 
-// The memory of destroyed objects goes back a few hundred a frame: a scene that goes takes more than a
+// The memory of destroyed objects goes back a few dozen a frame: a scene that goes takes more than a
 // thousand objects with it, and handing all their blocks back to the allocator at once costs as much as
-// several frames. Nothing can reach them any more (their ids are stale, no list holds them), and their
-// destructors only free memory.
+// several frames (even 256 a frame made each of the frames after a restart twice an ordinary one; 64 a frame
+// still hands back a stretch of road long before the next one goes). Nothing can reach them any more (their
+// ids are stale, no list holds them), and their destructors only free memory.
 void World::free_destroyed() {
-  constexpr size_t kFreedPerFrame = 256;
+  constexpr size_t kFreedPerFrame = 64;
   const size_t keep = to_free_.size() > kFreedPerFrame ? to_free_.size() - kFreedPerFrame : 0;
   to_free_.resize(keep);
 }
@@ -437,24 +444,38 @@ void World::switch_scene(int index) {
   }
   const SceneDesc& desc = scenes_.scene(entry->file);
   check_new_templates();
+  // The scene made ahead, finished and checked against the objects that survive, before the current scene
+  // goes.
+  std::vector<GameObject*> made;
+  const bool ready = take_ready_scene(index, desc, made);
   // A scene is checked whole the first time it loads, so that a bad one is refused before the current
   // scene goes: the game never half-loads. With no scene to lose (the first load of an app start) the real
   // load is the check, and the scene is built once.
   const bool something_to_lose = std::any_of(
       roots_.begin(), roots_.end(), [](const GameObject* r) { return !r->survive_ && !r->destroyed_; });
-  if (!checked_scenes_.count(desc.file) && something_to_lose) check_scene(desc);
+  if (!ready && !checked_scenes_.count(desc.file) && something_to_lose) check_scene(desc);
   // The previous scene's objects go, except the ones marked to survive.
   for (GameObject* r : std::vector<GameObject*>(roots_))
     if (!r->survive_) destroy(r);
   collect_destroyed();
 
   reseed_track();
-  SceneLoader loader(*this, /*relative=*/false, desc.file);
-  std::vector<GameObject*> made;
-  for (auto& od : desc.objects) made.push_back(loader.build(od, nullptr, false));
-  active_index_ = index;
-  active_name_ = entry->name;
-  loader.apply_fields();
+  ready_scene_refused_ = -1;
+  if (ready) {
+    // Numbered, counted and made roots as a fresh load's objects are, in its order.
+    for (GameObject* o : made) {
+      adopt(o);
+      roots_.push_back(o);
+    }
+    active_index_ = index;
+    active_name_ = entry->name;
+  } else {
+    SceneLoader loader(*this, /*relative=*/false, desc.file);
+    for (auto& od : desc.objects) made.push_back(loader.build(od, nullptr, false));
+    active_index_ = index;
+    active_name_ = entry->name;
+    loader.apply_fields();
+  }
   checked_scenes_.insert(desc.file);
   for (auto& s : subsystems_) s->on_scene_switched();
   // Every creation step of the scene runs before any first-frame step.

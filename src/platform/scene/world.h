@@ -184,6 +184,11 @@ class World {
   // A scene file that could not be used when a frame asked for it: the scene stayed as it was, and the
   // program should stop with this message. Empty while all is well.
   const std::string& data_error() const { return data_error_; }
+  // The scene now showing is made again ahead of its next load, a few objects at the end of quiet frames, so
+  // that a restart only brings its objects in (ready_scene.h). On unless switched off (benchmarks compare).
+  void set_scenes_made_ahead(bool on);
+  // Whether the scene of build index `index` is made ready ahead, whole, for its next load.
+  bool scene_ready(int index) const;
 
   // ---- frame (world_frame.cpp) ----
   void frame(float dt);
@@ -243,6 +248,12 @@ class World {
   void run_first_frames();
   void check_new_templates();
   void check_scene(const SceneDesc& desc);
+  // The scene now showing, made again ahead of its next load (ready_scene.cpp).
+  struct ReadyScene;
+  void prepare_ready_scene();
+  // Brings in the objects of the scene made ahead, if it is `index`'s and still sound (else false).
+  bool take_ready_scene(int index, const SceneDesc& desc, std::vector<GameObject*>& made);
+  void drop_ready_scene();
 
   Registry& registry_;
   Clock clock_;
@@ -298,6 +309,9 @@ class World {
     bool taken = false;  // some were taken since it was last full
   };
   std::vector<ReadyMade> ready_made_;
+  std::unique_ptr<ReadyScene> ready_scene_;
+  bool scenes_made_ahead_ = true;
+  int ready_scene_refused_ = -1;  // the scene whose copy could not be made (not tried again while it shows)
   int active_index_ = -1;
   std::string active_name_;
   int pending_index_ = -1;

@@ -100,7 +100,10 @@ void World::frame(float dt) {
   // 10. deferred destruction
   collect_destroyed();
   free_destroyed();
+  // The scene's own copy is made only in frames that make no template copies: no frame pays for both.
+  const size_t objects_before = objects_.size();
   prepare_ready();
+  if (objects_.size() == objects_before) prepare_ready_scene();
   for (auto& s : subsystems_) s->after_frame();
   // 11. render
   for (auto& s : subsystems_) s->render();

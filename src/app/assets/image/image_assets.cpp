@@ -15,6 +15,7 @@ struct Entry {
   std::function<imggen::Canvas()> paint;
   int skin = -1;  // a ball's skin, or (with picture) the skin a shop picture is painted from
   bool picture = false;
+  bool measured = false;  // see Image::measured
 };
 
 constexpr int kPictureSize = 256;
@@ -31,12 +32,12 @@ const std::vector<Entry>& catalogue() {
       e.push_back({i == 0 ? std::string("pic_ball_default") : "pic_ball_" + std::to_string(i),
                    [i] { return ball_picture(ball_skin(i), kPictureSize); }, i, true});
     for (int t = 0; t < kThemes; ++t) {
-      e.push_back({"theme_a_" + std::to_string(t), [t] { return theme_surface(t, false); }});
-      e.push_back({"theme_b_" + std::to_string(t), [t] { return theme_surface(t, true); }});
+      e.push_back({"theme_a_" + std::to_string(t), [t] { return theme_surface(t, false); }, -1, false, true});
+      e.push_back({"theme_b_" + std::to_string(t), [t] { return theme_surface(t, true); }, -1, false, true});
     }
     for (int i = 0; i < kWalls; ++i)
       e.push_back({"wall_" + std::to_string(i), [i] { return wall_texture(i); }});
-    e.push_back({"hazard_band", hazard_band});
+    e.push_back({"hazard_band", hazard_band, -1, false, true});
     e.push_back({"diamond", diamond_texture});
     e.push_back({"blob_shadow", blob_shadow});
     e.push_back({"white", white_texture});
@@ -66,7 +67,11 @@ std::vector<std::string> image_names() {
 
 Image make_image(std::string_view name) {
   for (const Entry& e : catalogue())
-    if (e.name == name) return imggen::to_image(e.paint(), e.name);
+    if (e.name == name) {
+      Image img = imggen::to_image(e.paint(), e.name);
+      img.measured = e.measured;
+      return img;
+    }
   std::fprintf(stderr, "quillane: no image named \"%.*s\", showing a checker instead\n", int(name.size()),
                name.data());
   return missing_image(name);

@@ -20,6 +20,9 @@ struct Image {
   std::string name;
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes
+  // The game reads its mean colour and luminance (a theme's surfaces and the hazard band take their tints
+  // from them): the start-up sums its pixels where it paints them.
+  bool measured = false;
 };
 
 // Every name make_image knows, in a fixed order.
