@@ -14,7 +14,10 @@ void MeshRenderer::awake() {
     if (use_own_) {
       if (shared_material) own_ = *shared_material;
       if (shader) own_.shader = shader;
-      if (!own_.shader) own_.shader = builtin_shader("Lit");
+      if (!own_.shader) {
+        static const std::shared_ptr<Shader> lit = builtin_shader("Lit");  // looked up by name once
+        own_.shader = lit;
+      }
       if (texture) own_.main_texture = texture;
       if (color != Color(1)) own_.color = color;
       if (texture_scale != Vec2(1)) own_.texture_scale = texture_scale;

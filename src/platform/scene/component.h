@@ -32,6 +32,9 @@ class Component {
   Transform& transform() const { return object_->transform(); }
   World& world() const { return object_->world(); }
   const TypeInfo& type() const { return *type_; }
+  // The type's registration index (TypeInfo::index), kept here so that the engine's lists need not look it
+  // up.
+  uint32_t type_index() const { return type_index_; }
   bool enabled() const { return enabled_; }
   void set_enabled(bool e) { enabled_ = e; }
   // Enabled and on an object active in the hierarchy: the per-frame moments run.
@@ -72,6 +75,7 @@ class Component {
   friend SlotId detail::component_slot(const Component*);
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  uint32_t type_index_ = 0;
   SlotId slot_;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -6,43 +6,44 @@
 
 namespace qe {
 
+void ComponentLists::grow(uint32_t type) {
+  lists_.resize(type + 1);
+  types_.resize(type + 1);
+}
+
 void ComponentLists::add(Component* c) {
-  const uint32_t t = c->type().index;
-  if (lists_.size() <= t) {
-    lists_.resize(t + 1);
-    first_.resize(t + 1, nullptr);
-    dirty_.resize(t + 1, false);
-  }
-  if (!first_[t]) {
-    first_[t] = c;
+  const uint32_t t = c->type_index();
+  if (lists_.size() <= t) grow(t);
+  TypeEntry& e = types_[t];
+  if (!e.first) {
+    e.first = c;
     ++seen_types_;
   }
   lists_[t].push_back(c);
   for (ComponentWatcher* w : watchers_of(*c)) w->component_awake(*c);
 }
 
-const std::vector<ComponentWatcher*>& ComponentLists::watchers_of(const Component& c) const {
-  const uint32_t t = c.type().index;
-  if (types_watchers_.size() <= t) {
-    types_watchers_.resize(t + 1);
-    types_watchers_known_.resize(t + 1, false);
-  }
-  if (!types_watchers_known_[t]) {
-    types_watchers_[t].clear();
-    for (const Watch& w : watched_)
-      if (w.matches(&c)) types_watchers_[t].push_back(w.watcher);
-    types_watchers_known_[t] = true;
-  }
-  return types_watchers_[t];
+const std::vector<ComponentWatcher*>& ComponentLists::find_watchers(const Component& c) const {
+  TypeEntry& e = types_[c.type_index()];
+  e.watchers.clear();
+  for (const Watch& w : watched_)
+    if (w.matches(&c)) e.watchers.push_back(w.watcher);
+  e.watchers_known = true;
+  return e.watchers;
+}
+
+void ComponentLists::forget_watchers() {
+  for (TypeEntry& e : types_) e.watchers_known = false;
 }
 
 void ComponentLists::notify_destroyed(Component& c) const {
+  if (c.type_index() >= types_.size()) return;  // no component of its type ever arrived: nobody heard of it
   for (ComponentWatcher* w : watchers_of(c)) w->component_destroyed(c);
 }
 
 void ComponentLists::mark_dirty(const TypeInfo& t) {
-  if (t.index < dirty_.size()) {
-    dirty_[t.index] = true;
+  if (t.index < types_.size()) {
+    types_[t.index].dirty = true;
     any_dirty_ = true;
   }
 }
@@ -50,20 +51,20 @@ void ComponentLists::mark_dirty(const TypeInfo& t) {
 void ComponentLists::sweep() {
   if (!any_dirty_) return;
   for (size_t i = 0; i < lists_.size(); ++i) {
-    if (!dirty_[i]) continue;
+    TypeEntry& e = types_[i];
+    if (!e.dirty) continue;
     std::erase_if(lists_[i], [](Component* c) { return c->destroyed(); });
-    dirty_[i] = false;
+    e.dirty = false;
     // The type test stays valid: the first component's type is what matters, not the component, but its
     // memory goes. Keep a live one, or forget the test until the type has a component again.
-    if (first_[i] && first_[i]->destroyed()) first_[i] = lists_[i].empty() ? nullptr : lists_[i].front();
+    if (e.first && e.first->destroyed()) e.first = lists_[i].empty() ? nullptr : lists_[i].front();
   }
   any_dirty_ = false;
 }
 
 void ComponentLists::unwatch(ComponentWatcher* w) {
   std::erase_if(watched_, [w](const Watch& x) { return x.watcher == w; });
-  types_watchers_.clear();
-  types_watchers_known_.clear();
+  forget_watchers();
 }
 
 }  // namespace qe

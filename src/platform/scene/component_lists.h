@@ -44,7 +44,7 @@ class ComponentLists {
     if (cache.seen != seen_types_) {
       cache.types.clear();
       for (uint32_t i = 0; i < lists_.size(); ++i)
-        if (first_[i] && dynamic_cast<const T*>(first_[i])) cache.types.push_back(i);
+        if (types_[i].first && dynamic_cast<const T*>(types_[i].first)) cache.types.push_back(i);
       cache.seen = seen_types_;
     }
     return cache.types;
@@ -56,8 +56,7 @@ class ComponentLists {
   template <class T>
   void watch(ComponentWatcher* w) {
     watched_.push_back({[](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, w});
-    types_watchers_.clear();  // recomputed per type as components arrive
-    types_watchers_known_.clear();
+    forget_watchers();  // recomputed per type as components arrive
     for (auto& list : lists_)
       for (Component* c : list)
         if (!c->destroyed() && dynamic_cast<const T*>(c)) w->component_awake(*c);
@@ -73,17 +72,28 @@ class ComponentLists {
     bool (*matches)(const Component*);
     ComponentWatcher* watcher;
   };
-  const std::vector<ComponentWatcher*>& watchers_of(const Component& c) const;
+  // What is kept of each type that has had a component, beside its list: looked at for every component that
+  // arrives (a road recycling brings in nearly a thousand), so it is one record.
+  struct TypeEntry {
+    const Component* first = nullptr;  // the first component a type ever had: its type test
+    bool dirty = false;
+    bool watchers_known = false;
+    std::vector<ComponentWatcher*> watchers;  // when known
+  };
+  const std::vector<ComponentWatcher*>& watchers_of(const Component& c) const {
+    const TypeEntry& e = types_[c.type_index()];
+    return e.watchers_known ? e.watchers : find_watchers(c);
+  }
+  const std::vector<ComponentWatcher*>& find_watchers(const Component& c) const;
+  void forget_watchers();
+  void grow(uint32_t type);
 
   std::vector<std::vector<Component*>> lists_;  // by the type's registration index
-  std::vector<const Component*> first_;         // the first component a type ever had: its type test
-  std::vector<bool> dirty_;
+  mutable std::vector<TypeEntry> types_;        // the same
   bool any_dirty_ = false;
   uint64_t seen_types_ = 0;  // how many types have had a component; views recompute when it grows
   mutable std::unordered_map<std::type_index, Cache> cache_;
   std::vector<Watch> watched_;
-  mutable std::vector<std::vector<ComponentWatcher*>> types_watchers_;  // by type index, when known
-  mutable std::vector<bool> types_watchers_known_;
 };
 
 // Live components of T and its subclasses; see ComponentLists.

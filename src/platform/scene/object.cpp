@@ -32,6 +32,11 @@ void Transform::set_local_rotation(const Quat& q) {
   lrot_ = glm::normalize(q);
   mark_dirty();
 }
+void Transform::set_local_pose(const Vec3& p, const Quat& q) {
+  lpos_ = p;
+  lrot_ = glm::normalize(q);
+  mark_dirty();
+}
 void Transform::set_local_scale(const Vec3& s) {
   lscale_ = s;
   mark_dirty();

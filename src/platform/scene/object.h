@@ -28,6 +28,8 @@ class Transform {
   void copy_local(const Transform& o);
   void set_local_position(const Vec3& p);
   void set_local_rotation(const Quat& q);
+  // Both at once (one change: a spawn places its copy).
+  void set_local_pose(const Vec3& p, const Quat& q);
   void set_local_euler(const Vec3& degrees) { set_local_rotation(euler_to_quat(degrees)); }
   void set_local_scale(const Vec3& s);
 

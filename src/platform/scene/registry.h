@@ -41,6 +41,8 @@ enum Phase : uint32_t {
   kPhaseLateUpdate = 2,
   kPhaseFixedUpdate = 4,
   kPhaseFocus = 8,
+  kPhaseAwake = 16,
+  kPhaseStart = 32,
 };
 
 struct FieldInfo {
@@ -155,6 +157,8 @@ class Registry {
       info->phases |= kPhaseFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::on_application_focus), void (Component::*)(bool)>)
       info->phases |= kPhaseFocus;
+    if constexpr (!std::is_same_v<decltype(&T::awake), void (Component::*)()>) info->phases |= kPhaseAwake;
+    if constexpr (!std::is_same_v<decltype(&T::start), void (Component::*)()>) info->phases |= kPhaseStart;
     info->index = uint32_t(by_name_.size());
     TypeBuilder<T> b(*info);
     if constexpr (requires { T::describe(b); }) T::describe(b);

@@ -106,6 +106,7 @@ Component* World::attach_component(GameObject& o, std::unique_ptr<Component> c, 
   Component* raw = c.get();
   raw->object_ = &o;
   raw->type_ = &t;
+  raw->type_index_ = t.index;
   raw->slot_ = component_slots_.insert(raw);
   o.components_.push_back(std::move(c));
   return raw;
@@ -128,7 +129,7 @@ void World::awake_component(Component* c) {
   if (ph & kPhaseFixedUpdate) fixed_.push_back(c);
   if (ph & kPhaseFocus) focus_.push_back(c);
   pending_start_.push_back(c);
-  c->awake();
+  if (ph & kPhaseAwake) c->awake();
 }
 
 void World::awake_tree(GameObject* o) {
@@ -200,8 +201,7 @@ GameObject* World::copy_tree(GameObject* original, bool staged) {
 }
 
 void World::place_and_awake(GameObject* root, const Vec3& position) {
-  root->transform_.set_local_position(position);
-  root->transform_.set_local_rotation(Quat(1, 0, 0, 0));
+  root->transform_.set_local_pose(position, Quat(1, 0, 0, 0));
   awake_tree(root);
 }
 
@@ -220,8 +220,9 @@ void World::adopt(GameObject* o) {
 }
 
 GameObject* World::spawn(const ObjectDesc& d, const Vec3& position, GameObject* parent) {
-  GameObject* prototype = prototype_for(d);
   ReadyCopies& r = ready_[&d];
+  if (!r.prototype) r.prototype = prototype_for(d);
+  GameObject* prototype = r.prototype;
   if (r.taken++ == 0) taken_this_frame_.push_back(&r);
   GameObject* o = nullptr;
   if (!r.copies.empty()) {
@@ -250,7 +251,8 @@ void World::prepare_ready() {
   size_t budget = kObjectsPerFrame;
   for (auto& [desc, r] : ready_) {
     while (r.copies.size() < r.wanted && budget > 0) {
-      GameObject* copy = copy_tree(prototype_for(*desc), true);
+      if (!r.prototype) r.prototype = prototype_for(*desc);
+      GameObject* copy = copy_tree(r.prototype, true);
       if (r.objects == 0) {
         std::vector<GameObject*> stack{copy};
         while (!stack.empty()) {

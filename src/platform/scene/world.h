@@ -294,6 +294,7 @@ class World {
   // takes it: it is then numbered, placed and woken as a fresh copy would be, so nothing the game sees
   // changes. Each template keeps as many ready as it was ever asked for in one frame.
   struct ReadyCopies {
+    GameObject* prototype = nullptr;
     std::vector<GameObject*> copies;
     size_t wanted = 0;   // the most spawned in one frame
     size_t taken = 0;    // spawned this frame

@@ -34,7 +34,7 @@ void World::run_first_frames() {
     if (c->destroyed_) continue;
     if (c->active_and_enabled()) {
       c->started_ = true;
-      c->start();
+      if (c->type_->phases & kPhaseStart) c->start();
     } else {
       waiting.push_back(c);
     }
