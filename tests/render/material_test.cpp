@@ -120,6 +120,68 @@ TEST(Material, SceneFieldsBuildTheMaterialAtAwake) {
   EXPECT_EQ(plain.color, Color(1));
 }
 
+// Paints its first child's renderer in its creation step, which runs before the child's.
+struct Repaint : Component {
+  void awake() override { game_object().child(0)->get_component<MeshRenderer>()->color = Color(1, 0, 0, 1); }
+};
+
+// Copies made ahead build their materials when they are made; what they draw once spawned is what fresh
+// copies draw, also when a creation step before the renderer's changes its fields.
+TEST(Material, ReadyCopiesDrawWhatFreshCopiesDraw) {
+  test::RenderWorld rw;
+  rw.reg.add<Repaint>("Repaint");
+  auto shared = std::make_shared<Material>(builtin_shader("Transparent"));
+  rw.world->assets().add<Material>("Glass", shared);
+  auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{9, 9, 9, 255});
+  rw.world->assets().add<Texture>("road", tex);
+  const auto dir = test::temp_dir() / "ready_material_scene";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "t.json") << R"({"templates": [
+    {"name": "Painted", "components": [{"type": "MeshRenderer", "mesh": "cube", "shader": "Unlit",
+      "texture": "road", "color": [1, 0, 0, 1], "texture_scale": [4, 2]}]},
+    {"name": "Glassy", "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "Glass"}]},
+    {"name": "Tinted", "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "Glass",
+      "color": [0, 0, 1, 0.5]}]},
+    {"name": "Plain", "components": [{"type": "MeshRenderer", "mesh": "plane"}]},
+    {"name": "Repainted", "components": [{"type": "Repaint"}], "children": [
+      {"name": "Wall", "components": [{"type": "MeshRenderer", "mesh": "cube"}]}]}
+  ]})";
+  rw.world->set_data_dir(dir.string());
+  rw.world->load_template_file("t.json");
+  struct Drawn {
+    const Shader* shader;
+    const Texture* texture;
+    Vec2 scale;
+    Color color;
+    bool shared;
+    bool operator==(const Drawn&) const = default;
+  };
+  size_t ready_left = 0;
+  auto spawn_all = [&] {
+    std::vector<Drawn> drawn;
+    for (const char* name : {"Painted", "Glassy", "Tinted", "Plain", "Repainted"})
+      for (int i = 0; i < 2; ++i) {
+        GameObject* o = rw.world->spawn(*rw.world->find_template(name), Vec3(float(i), 0, 0));
+        auto* r = o->get_component_in_children<MeshRenderer>();
+        const Material& m = r->drawn_material();
+        drawn.push_back(
+            {&m.effective_shader(), m.main_texture.get(), m.texture_scale, m.color, &m == shared.get()});
+      }
+    ready_left = rw.world->ready_copies();
+    rw.world->frame(1.0f / 60.0f);
+    return drawn;
+  };
+  const std::vector<Drawn> fresh = spawn_all();
+  rw.world->run_frames(3);
+  EXPECT_EQ(rw.world->ready_copies(), 10u);
+  const std::vector<Drawn> ready = spawn_all();
+  EXPECT_EQ(ready_left, 0u) << "every spawn took a ready copy";
+  EXPECT_TRUE(ready == fresh);
+  EXPECT_TRUE(ready[2].shared) << "a shared material alone is drawn as it is";
+  EXPECT_EQ(ready[8].color, Color(1, 0, 0, 1)) << "painted in the creation step before the renderer's";
+  EXPECT_EQ(ready[0].texture, tex.get());
+}
+
 TEST(Material, ASceneNamingAnUnknownMeshIsRejected) {
   test::RenderWorld rw;
   const auto dir = test::temp_dir() / "bad_mesh_scene";

@@ -169,8 +169,11 @@ struct qe::PhysicsWorld::Impl {
   std::vector<detail::ColliderProxy*> colliders;
   std::vector<detail::ColliderWatch> watches;  // same order as `colliders`
   std::vector<detail::BodyProxy*> bodies;
-  std::vector<detail::Proxy*> left;             // their pairs are dropped without events
-  std::vector<detail::Proxy*> graveyard;        // dead proxies, freed once their pairs are dropped
+  std::vector<detail::Proxy*> left;       // their pairs are dropped without events
+  std::vector<detail::Proxy*> graveyard;  // dead proxies, freed once their pairs are dropped
+  // Collider proxies freed, kept for the next arrivals: a stretch of walls brings hundreds at once, and as
+  // many go behind the ball.
+  std::vector<detail::ColliderProxy*> spare;
   size_t bodies_in_world = 0;                   // in Bullet's world (loose pieces are not)
   std::vector<detail::ContactPair> touching;    // sorted: the pairs in touch after the last step
   std::vector<detail::ContactPair> sweep_hits;  // found by teleport sweeps since the last step

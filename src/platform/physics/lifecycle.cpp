@@ -46,7 +46,13 @@ void unlist_at(std::vector<T>& list, size_t i) {
 void PhysicsWorld::Impl::add(Collider& c) {
   ColliderProxy*& slot = ProxyAccess::of(c);
   if (slot) return;
-  auto* p = new ColliderProxy;
+  ColliderProxy* p;
+  if (spare.empty()) {
+    p = new ColliderProxy;
+  } else {
+    p = spare.back();
+    spare.pop_back();
+  }
   p->collider = &c;
   p->object = &c.game_object();
   p->serial = next_serial++;
@@ -115,7 +121,7 @@ void PhysicsWorld::Impl::remove(Rigidbody& r) {
 }
 
 PhysicsWorld::Impl::Kind PhysicsWorld::Impl::kind_of(const Component& c) const {
-  const uint32_t t = c.type().index;
+  const uint32_t t = c.type_index();
   if (kinds.size() <= t) kinds.resize(t + 1, Kind::Unknown);
   Kind& k = kinds[t];
   if (k == Kind::Unknown)
@@ -157,7 +163,17 @@ void PhysicsWorld::Impl::forget_left() {
   std::erase_if(sweep_hits, gone);
   for (Proxy* p : left) p->left = false;
   left.clear();
-  for (Proxy* p : graveyard) free_proxy(p);
+  constexpr size_t kSpareMost = 1024;
+  for (Proxy* p : graveyard) {
+    if (p->is_body || spare.size() >= kSpareMost) {
+      free_proxy(p);
+      continue;
+    }
+    auto* c = static_cast<ColliderProxy*>(p);
+    delete c->own;
+    *c = ColliderProxy{};
+    spare.push_back(c);
+  }
   graveyard.clear();
 }
 

@@ -39,6 +39,7 @@ PhysicsWorld::Impl::~Impl() {
   for (Proxy* p : graveyard) free_proxy(p);
   for (BodyProxy* b : bodies) free_proxy(b);
   for (ColliderProxy* p : colliders) free_proxy(p);
+  for (ColliderProxy* p : spare) free_proxy(p);
 }
 
 void PhysicsWorld::Impl::step(float dt) {
@@ -82,10 +83,16 @@ void PhysicsWorld::attached(World& w) {
 }
 
 void PhysicsWorld::component_awake(Component& c) {
-  if (auto* r = impl_->body_of(c))
-    impl_->add(*r);
-  else if (auto* k = impl_->collider_part(c))
-    impl_->add(*k);
+  switch (impl_->kind_of(c)) {
+    case Impl::Kind::Body:
+      impl_->add(static_cast<Rigidbody&>(c));
+      break;
+    case Impl::Kind::Collider:
+      impl_->add(static_cast<Collider&>(c));
+      break;
+    default:
+      break;
+  }
 }
 
 void PhysicsWorld::component_destroyed(Component& c) {

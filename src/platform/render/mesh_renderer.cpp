@@ -4,9 +4,28 @@
 
 namespace qe {
 
+void MeshRenderer::prepare_ahead() {
+  if (made_) return;
+  build_material();
+  made_from_ = {shared_material, shader, texture, color, texture_scale};
+  ahead_ = true;
+}
+
 void MeshRenderer::awake() {
-  // A copy of a live renderer (spawn_copy) keeps the material it was showing; otherwise build it from the
-  // fields: a shared material alone is drawn as it is, any shortcut makes a material of our own.
+  if (ahead_) {
+    ahead_ = false;
+    if (made_from(made_from_)) return;
+    // A creation step before this one changed a field: built afresh, as a fresh copy's would be.
+    own_ = Material();
+    use_own_ = true;
+    made_ = false;
+  }
+  build_material();
+}
+
+// A copy of a live renderer (spawn_copy) keeps the material it was showing; otherwise the material is built
+// from the fields: a shared material alone is drawn as it is, any shortcut makes a material of our own.
+void MeshRenderer::build_material() {
   if (!made_) {
     made_ = true;
     const bool shortcuts = shader || texture || color != Color(1) || texture_scale != Vec2(1);

@@ -29,6 +29,9 @@ class MeshRenderer : public Component {
   Color tint{1, 1, 1, 1};
 
   void awake() override;
+  // A ready copy (made ahead, outside the scene) builds its material from the fields it has then; its
+  // creation step keeps that material unless a field changed in between.
+  void prepare_ahead();
 
   // The renderer's own material: made once (a copy of the shared one, if any) and drawn from then on.
   Material& material();
@@ -41,9 +44,26 @@ class MeshRenderer : public Component {
   const Material& drawn_material() const { return use_own_ || !shared_material ? own_ : *shared_material; }
 
  private:
+  // The fields a material is built from.
+  struct Inputs {
+    std::shared_ptr<Material> shared_material;
+    std::shared_ptr<Shader> shader;
+    std::shared_ptr<Texture> texture;
+    Color color{1};
+    Vec2 texture_scale{1};
+  };
+  bool made_from(const Inputs& i) const {
+    return shared_material == i.shared_material && shader == i.shader && texture == i.texture &&
+           color == i.color && texture_scale == i.texture_scale;
+  }
+  void build_material();
+
   Material own_;
   bool use_own_ = true;
   bool made_ = false;  // the material was built from the fields (a copy of a live renderer keeps its own)
+  // Built ahead (prepare_ahead) and not yet woken, from these (kept: letting them go would cost the spawn).
+  bool ahead_ = false;
+  Inputs made_from_;
 };
 
 }  // namespace qe

@@ -65,6 +65,10 @@ struct TypeInfo {
   uint32_t phases = 0;
   std::function<std::unique_ptr<Component>()> create;
   std::function<std::unique_ptr<Component>(const Component&)> clone;
+  // The part of its creation step that a component of a copy made ahead, outside the scene, can do when the
+  // copy is made (its `prepare_ahead()`, for the engine's own types): the creation step itself is then
+  // cheap, and must still give what it gives a fresh copy.
+  void (*prepare)(Component&) = nullptr;
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(Component&)>, std::less<>> ops;
   std::map<std::string, std::function<Routine(Component&)>, std::less<>> routines;
@@ -149,6 +153,8 @@ class Registry {
     info->clone = [](const Component& c) -> std::unique_ptr<Component> {
       return std::make_unique<T>(static_cast<const T&>(c));
     };
+    if constexpr (requires(T & t) { t.prepare_ahead(); })
+      info->prepare = [](Component& c) { static_cast<T&>(c).prepare_ahead(); };
     // Which moments the type overrides: the world calls only those.
     if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) info->phases |= kPhaseUpdate;
     if constexpr (!std::is_same_v<decltype(&T::late_update), void (Component::*)()>)

@@ -253,21 +253,27 @@ void World::prepare_ready() {
     while (r.copies.size() < r.wanted && budget > 0) {
       if (!r.prototype) r.prototype = prototype_for(*desc);
       GameObject* copy = copy_tree(r.prototype, true);
-      if (r.objects == 0) {
-        std::vector<GameObject*> stack{copy};
-        while (!stack.empty()) {
-          GameObject* x = stack.back();
-          stack.pop_back();
-          ++r.objects;
-          for (GameObject* ch : x->children_) stack.push_back(ch);
-        }
-      }
+      r.objects = prepare_ahead(copy);
       r.copies.push_back(copy);
       budget -= std::min(budget, r.objects);
     }
     if (budget == 0) break;
   }
   prepare_ready_made(kObjectsPerFrame);
+}
+
+size_t World::prepare_ahead(GameObject* copy) {
+  size_t objects = 0;
+  std::vector<GameObject*> stack{copy};
+  while (!stack.empty()) {
+    GameObject* x = stack.back();
+    stack.pop_back();
+    ++objects;
+    for (auto& c : x->components_)
+      if (c->type_->prepare) c->type_->prepare(*c);
+    for (GameObject* ch : x->children_) stack.push_back(ch);
+  }
+  return objects;
 }
 
 size_t World::ready_copies() const {

@@ -243,6 +243,9 @@ class World {
   GameObject* copy_tree(GameObject* original, bool staged);
   void place_and_awake(GameObject* root, const Vec3& position);
   void adopt(GameObject* o);
+  // Lets the components of a copy made outside the scene do ahead what they can of their creation steps;
+  // returns the number of objects in it.
+  size_t prepare_ahead(GameObject* copy);
   void prepare_ready();
   size_t prepare_ready_made(size_t budget);
   void run_first_frames();
