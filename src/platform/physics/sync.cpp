@@ -359,8 +359,11 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
 
   const btTransform pose = object_pose(*b.object);
   b.min_extent = std::numeric_limits<float>::infinity();
+  // A loose piece's sphere sits at its centre: nothing to work out (a burst brings 125 at once).
+  const bool centred = rb.debris && b.parts.size() == 1 && b.parts[0]->object == b.object &&
+                       b.parts[0]->f_center == Vec3(0);
   for (ColliderProxy* p : b.parts) {
-    p->local = pose.inverse() * collider_pose(*p);
+    p->local = centred ? btTransform::getIdentity() : pose.inverse() * collider_pose(*p);
     b.min_extent = std::min(b.min_extent, p->min_extent);
   }
   btCompoundShape* old_compound = b.compound;
