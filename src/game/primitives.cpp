@@ -19,7 +19,9 @@ void build_sphere(qe::World& w, qe::GameObject& o) {
 
 void build_loose_sphere(qe::World& w, qe::GameObject& o) {
   build_sphere(w, o);
-  o.add_component<qe::Rigidbody>()->debris = true;
+  auto* body = o.add_component<qe::Rigidbody>();
+  body->debris = true;
+  body->prepare_ahead();
 }
 }  // namespace
 
