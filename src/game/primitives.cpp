@@ -9,31 +9,17 @@
 namespace quillane {
 
 namespace {
-void build_sphere(qe::World& w, qe::GameObject& o) {
+void build_loose_sphere(qe::World& w, qe::GameObject& o) {
   auto* r = o.add_component<qe::MeshRenderer>();
   r->mesh = w.assets().find<qe::Mesh>("sphere");
   auto* c = o.add_component<qe::SphereCollider>();
   c->radius = 0.5f;
   c->layer = layer::kBurst;
-}
-
-void build_loose_sphere(qe::World& w, qe::GameObject& o) {
-  build_sphere(w, o);
-  o.add_component<qe::Rigidbody>()->debris = true;
+  auto* body = o.add_component<qe::Rigidbody>();
+  body->debris = true;
+  body->prepare_ahead();
 }
 }  // namespace
-
-qe::GameObject* create_sphere_primitive(qe::World& w, std::string name) {
-  return w.create_ready(build_sphere, std::move(name));
-}
-
-void keep_spheres_ready(qe::World& w, size_t count) {
-  w.keep_ready(build_sphere, count);
-}
-
-size_t spheres_ready(const qe::World& w) {
-  return w.ready_made(build_sphere);
-}
 
 LooseSphere create_loose_sphere(qe::World& w, std::string name) {
   qe::GameObject* o = w.create_ready(build_loose_sphere, std::move(name));

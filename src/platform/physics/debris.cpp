@@ -65,6 +65,8 @@ void box_contact(const btTransform& pose, const btVector3& half, const btVector3
 }  // namespace
 
 void DebrisSet::add(BodyProxy& b, int group, int mask) {
+  // A burst brings a hundred and more in one step.
+  if (pieces_.empty()) pieces_.reserve(128);
   Piece p{};
   p.proxy = &b;
   p.body = b.body;

@@ -1,6 +1,7 @@
 // Colliders and rigid bodies joining and leaving the physics, and the bookkeeping of the ones that left.
 #include <algorithm>
 
+#include "platform/physics/body_slots.h"
 #include "platform/physics/bullet_world.h"
 
 namespace qe {
@@ -12,7 +13,12 @@ namespace detail {
 void free_proxy(Proxy* p) {
   if (p->is_body) {
     auto* b = static_cast<BodyProxy*>(p);
-    delete b->body;
+    if (b->body_in_slot) {
+      b->body->~btRigidBody();
+      give_body_slot(b->body);
+    } else {
+      delete b->body;
+    }
     delete b->compound;
     delete b;
   } else {

@@ -69,6 +69,7 @@ struct BodyProxy : Proxy {
   bool kinematic = false, gravity = true;
   bool debris_asked = false;  // Rigidbody::debris as built
   bool debris = false;        // in the world as a loose piece (DebrisSet), not in Bullet's
+  bool body_in_slot = false;  // `body` was built in a slot taken ahead (body_slots.h)
   int layer = 0;
   float min_extent = 0;
 };
@@ -94,6 +95,12 @@ struct ProxyAccess {
   static Vec3& pending_velocity(Rigidbody& r) { return r.velocity_; }
   static Vec3& pending_angular(Rigidbody& r) { return r.angular_velocity_; }
   static Vec3& pending_force(Rigidbody& r) { return r.force_; }
+  // The slot prepare_ahead took for the body, handed over once (null if none).
+  static void* take_prepared_slot(Rigidbody& r) {
+    void* slot = r.body_slot_;  // (not std::exchange: a NotCopied moved from gives a fresh value)
+    r.body_slot_ = nullptr;
+    return slot;
+  }
 };
 
 inline Proxy* proxy_of(const btCollisionObject* o) {

@@ -1,5 +1,6 @@
 #include "platform/physics/rigidbody.h"
 
+#include "platform/physics/body_slots.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/convert.h"
 #include "platform/scene/registry.h"
@@ -71,6 +72,14 @@ bool Rigidbody::is_sleeping() const {
 
 void Rigidbody::wake_up() {
   if (btRigidBody* b = body_of(*this)) b->activate(true);
+}
+
+void Rigidbody::prepare_ahead() {
+  if (!body_slot_ && !ProxyAccess::of(*this)) body_slot_ = detail::take_body_slot();
+}
+
+Rigidbody::~Rigidbody() {
+  if (body_slot_) detail::give_body_slot(body_slot_);
 }
 
 void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {

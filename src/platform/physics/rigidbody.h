@@ -46,12 +46,19 @@ class Rigidbody : public Component {
   bool is_sleeping() const;
   void wake_up();
 
+  // For an object made ahead, outside the scene: the memory of its physics body is taken now, so that the
+  // frame that brings many in (a burst's pieces) does not ask for it one by one.
+  void prepare_ahead();
+  ~Rigidbody() override;
+
  private:
   friend struct detail::ProxyAccess;
   // A copy has the fields; it starts at rest, with no forces, and joins the physics on its own.
   NotCopied<detail::BodyProxy*> proxy_;
   // Held until the body joins the physics (it does at the next step after it is created or shown).
   NotCopied<Vec3> velocity_{Vec3(0)}, angular_velocity_{Vec3(0)}, force_{Vec3(0)};
+  // Taken by prepare_ahead, until the physics builds the body in it.
+  NotCopied<void*> body_slot_{nullptr};
 };
 
 }  // namespace qe

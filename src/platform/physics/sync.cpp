@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/convert.h"
@@ -359,8 +360,11 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
 
   const btTransform pose = object_pose(*b.object);
   b.min_extent = std::numeric_limits<float>::infinity();
+  // A loose piece's sphere sits at its centre: nothing to work out (a burst brings 125 at once).
+  const bool centred =
+      rb.debris && b.parts.size() == 1 && b.parts[0]->object == b.object && b.parts[0]->f_center == Vec3(0);
   for (ColliderProxy* p : b.parts) {
-    p->local = pose.inverse() * collider_pose(*p);
+    p->local = centred ? btTransform::getIdentity() : pose.inverse() * collider_pose(*p);
     b.min_extent = std::min(b.min_extent, p->min_extent);
   }
   btCompoundShape* old_compound = b.compound;
@@ -390,7 +394,11 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
   if (mass > 0 && !b.parts.empty()) shape->calculateLocalInertia(mass, inertia);
   const bool first = !b.body;
   if (first) {
-    b.body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
+    const btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    // In the slot taken ahead, if any.
+    void* slot = ProxyAccess::take_prepared_slot(rb);
+    b.body = slot ? new (slot) btRigidBody(info) : new btRigidBody(info);
+    b.body_in_slot = slot != nullptr;
     b.body->setUserPointer(&b);
   } else {
     b.body->setCollisionShape(shape);

@@ -1,7 +1,9 @@
 #include "platform/ui/font.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstddef>
+#include <limits>
 
 #ifdef QE_UI_STB_INLINE
 // No shared stb library on this target: a private copy of the rasteriser, invisible to other modules.
@@ -30,6 +32,49 @@ struct Font::Impl {
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, line_gap = 0;  // font units; descent is negative as stored in the font
   float em_scale = 0;                         // pixels per font unit for a 1 px em
+
+  // The face's answers for printable ASCII, in font units, kept as they are first asked for: a card of text
+  // laid out for the first time asks for a kerning pair per glyph, and the face looks each one up through
+  // its tables. (Atomic: a layout on another thread may ask at the same time; the answer is always the same.)
+  static constexpr uint32_t kFirst = 0x20, kLast = 0x7E, kCount = kLast - kFirst + 1;
+  static constexpr int kUnknown = std::numeric_limits<int>::min();
+  static bool ascii(uint32_t cp) { return cp >= kFirst && cp <= kLast; }
+  mutable std::atomic<int> kern[kCount * kCount];
+  mutable std::atomic<int> advance[kCount];
+  mutable std::atomic<int> glyph[kCount];  // 1 has a glyph, 0 not
+  Impl() {
+    for (auto& k : kern) k.store(kUnknown, std::memory_order_relaxed);
+    for (auto& a : advance) a.store(kUnknown, std::memory_order_relaxed);
+    for (auto& g : glyph) g.store(kUnknown, std::memory_order_relaxed);
+  }
+  template <class F>
+  static int kept(std::atomic<int>& slot, F&& find) {
+    int v = slot.load(std::memory_order_relaxed);
+    if (v == kUnknown) {
+      v = find();
+      slot.store(v, std::memory_order_relaxed);
+    }
+    return v;
+  }
+  int kerning(uint32_t l, uint32_t r) const {
+    auto find = [&] { return stbtt_GetCodepointKernAdvance(&info, int(l), int(r)); };
+    if (!ascii(l) || !ascii(r)) return find();
+    return kept(kern[(l - kFirst) * kCount + (r - kFirst)], find);
+  }
+  int advance_of(uint32_t cp) const {
+    auto find = [&] {
+      int adv = 0, lsb = 0;
+      stbtt_GetCodepointHMetrics(&info, int(cp), &adv, &lsb);
+      return adv;
+    };
+    if (!ascii(cp)) return find();
+    return kept(advance[cp - kFirst], find);
+  }
+  bool has_glyph(uint32_t cp) const {
+    auto find = [&] { return stbtt_FindGlyphIndex(&info, int(cp)) != 0 ? 1 : 0; };
+    if (!ascii(cp)) return find() != 0;
+    return kept(glyph[cp - kFirst], find) != 0;
+  }
 };
 
 Font::Font(const unsigned char* data, size_t) : impl_(std::make_unique<Impl>()) {
@@ -63,17 +108,15 @@ float Font::line_height(float size) const {
 }
 
 float Font::advance(uint32_t cp, float size) const {
-  int adv = 0, lsb = 0;
-  stbtt_GetCodepointHMetrics(&impl_->info, int(cp), &adv, &lsb);
-  return float(adv) * impl_->em_scale * size;
+  return float(impl_->advance_of(cp)) * impl_->em_scale * size;
 }
 
 float Font::kerning(uint32_t left, uint32_t right, float size) const {
-  return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * impl_->em_scale * size;
+  return float(impl_->kerning(left, right)) * impl_->em_scale * size;
 }
 
 bool Font::has_glyph(uint32_t cp) const {
-  return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0;
+  return impl_->has_glyph(cp);
 }
 
 GlyphBitmap Font::rasterize(uint32_t cp, float pixel_size) const {
