@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/render/frame_plan.h"
+#include "platform/render/gl_device.h"
 #include "platform/render/image.h"
 
 namespace bench {
@@ -269,6 +270,7 @@ GLuint ShadedFloor::texture(const qe::Texture* t) {
       t->rgba().size() < size_t(t->width()) * size_t(t->height()) * size_t(t->texel_bytes()))
     return white_;
   Gpu& g = textures_[t->id()];
+  g.drawn = frame_;
   if (g.name && g.version == t->version()) return g.name;
   if (!g.name) GenTextures(1, &g.name);
   g.version = t->version();
@@ -337,6 +339,18 @@ void ShadedFloor::draw(const qe::FramePlan& plan) {
   }
   DepthMask(GL_TRUE);
   BindVertexArray(0);
+  release_idle();
+  ++frame_;
+}
+
+void ShadedFloor::release_idle() {
+  for (auto it = textures_.begin(); it != textures_.end();)
+    if (frame_ - it->second.drawn >= qe::GlDevice::kIdleFrames) {
+      qe::gl::DeleteTextures(1, &it->second.name);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
 }
 
 }  // namespace bench

@@ -72,8 +72,12 @@ class ShadedFloor {
   struct Gpu {
     GLuint name = 0;
     uint64_t version = 0;
+    uint64_t drawn = 0;  // the frame it was last drawn in
   };
   GLuint texture(const qe::Texture* t);
+  // Gives up the copies of textures undrawn for as long as the game's device keeps them (the themes of
+  // earlier runs), so that the floor's memory does not climb over a long run while the game's stays flat.
+  void release_idle();
 
   GLuint program_ = 0, instances_ = 0, white_ = 0;
   GLint target_ = 0;
@@ -81,6 +85,7 @@ class ShadedFloor {
   GLint light_dir_ = -1, light_color_ = -1, ambient_ = -1, sky_ = -1;
   FloorMeshes meshes_;
   std::unordered_map<uint64_t, Gpu> textures_;
+  uint64_t frame_ = 0;
   bool nearest_mip_;  // as the game samples mipmaps on a software rasteriser
   int width_, height_;
 };
