@@ -29,6 +29,7 @@
 #include "platform/render/renderer.h"
 #include "render_floor.h"
 #include "run/game_stop.h"
+#include "track/destroy_object.h"
 
 using bench::percentile;
 
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
   qe::FramePlan world_only;
 
   Series all, crash, burst;
+  std::vector<size_t> loads;  // the frames that loaded a scene after the app start's (restarts)
+  qe::SlotId sweeper_before;
   std::vector<std::pair<double, bench::Resident>> memory;  // by game minute
   // The samples of every frame, kept for the percentiles, are the benchmark's own memory, not the game's:
   // reserved and touched whole now, they are counted apart below.
@@ -141,6 +144,7 @@ int main(int argc, char** argv) {
   Clock::time_point t0;
   app.set_frame_observer([&](bool done) {
     if (!done) {
+      sweeper_before = quillane::Destroy_Object::instance.id();
       c0 = bench::process_cpu_ms();
       t0 = Clock::now();
       return;
@@ -168,6 +172,8 @@ int main(int argc, char** argv) {
     const size_t count = w.object_count();
     if (ball && !ball->destroyed() && !ball->game_object().active_self()) into.push_back(&crash);
     if (count > last_count + 100) into.push_back(&burst);
+    if (!all.way[kGame].ms.empty() && !(quillane::Destroy_Object::instance.id() == sweeper_before))
+      loads.push_back(all.way[kGame].ms.size());
     for (Series* s : into) {
       for (int k = 0; k < kWays; ++k) {
         s->way[k].ms.push_back(one.way[k].ms[0]);
@@ -223,6 +229,14 @@ int main(int argc, char** argv) {
       "above "
       "2x: %ld of all, %ld crash\n",
       worst(crash), worst(burst), long(above(all)), long(above(crash)));
+  // A restart's own frames: the tap's, which loads the scene, and the three after it.
+  const double median_cpu = percentile(all.way[kGame].cpu, 0.5);
+  for (size_t at : loads) {
+    std::printf("a scene load at frame %zu, against the median frame (ms | CPU):", at + 1);
+    for (size_t i = at; i < at + 4 && i < game.size(); ++i)
+      std::printf(" %.2fx | %.2fx;", ratio(game[i], median), ratio(all.way[kGame].cpu[i], median_cpu));
+    std::printf(" (the load, then the three after)\n");
+  }
   auto most = [](const std::vector<int64_t>& v) {
     int64_t m = 0;
     for (int64_t t : v) m = std::max(m, t);

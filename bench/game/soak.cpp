@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   // Every frame is timed, also the two a tap of the bot runs (the restart's scene load is one of them).
   uint64_t made_before = 0;
   qe::SlotId sweeper_before;
+  std::vector<size_t> loads;
   clock::time_point t0;
   double cpu0 = 0;
   app.set_frame_observer([&](bool done) {
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
     }
     ++frames;
     const size_t count = w.object_count();
+    // A scene load (the sweeper is new) after the app start's: a restart, or a way back home.
+    if (frames > 1 && !(quillane::Destroy_Object::instance.id() == sweeper_before))
+      loads.push_back(frames - 1);
     if (w.objects_created() != made_before || ms > slowest.ms) {
       const bench::FrameSpawns what =
           bench::frame_spawns(w, made_before, !(quillane::Destroy_Object::instance.id() == sweeper_before));
@@ -216,6 +220,16 @@ int main(int argc, char** argv) {
     std::printf("  slow spawn: %.3f ms (%.2f x; CPU time %.3f ms, %.2f x), frame %zu: %s\n", spawns[i].ms,
                 ratio(spawns[i].ms), spawns[i].cpu, ratio_cpu(spawns[i].cpu), spawns[i].frame,
                 spawns[i].what.describe().c_str());
+  // A restart's own frames: the tap's, which loads the scene, and the three after it (the new scene's first).
+  for (size_t at : loads) {
+    std::string line;
+    for (size_t i = at; i < at + 4 && i < frame_cpu.size(); ++i)
+      line += (line.empty() ? "" : ", ") + std::to_string(ratio_cpu(frame_cpu[i])).substr(0, 4) + " x";
+    std::printf("  a scene load at frame %zu, CPU time against the median: the load %s (the three after)\n",
+                at, line.c_str());
+  }
+  std::printf("scene made ahead for the next load: %s\n",
+              w.scene_ready(w.active_scene_index()) ? "ready" : "not yet");
   std::printf("live objects now %zu, at most %zu\n", w.object_count(), max_objects);
   std::printf("resident memory after the first minute %.2f MiB, at the end %.2f MiB (%+.2f MiB)\n",
               rss_minute, rss_end, rss_end - rss_minute);

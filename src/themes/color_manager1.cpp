@@ -43,6 +43,7 @@ std::shared_ptr<qe::Sprite> ColorManager1::pick(const std::vector<std::shared_pt
 }
 
 void ColorManager1::update() {
+  work_out_next_tints();
   if (!GameCon) GameCon = std::make_shared<qe::Material>(shader);
   qe::Material& m = *GameCon;
   m.shader = shader;
@@ -56,12 +57,43 @@ std::shared_ptr<qe::Texture> ColorManager1::obstacle_texture() const {
   return texture_of(number != 0 ? selectedImage1 : selectedImage);
 }
 
-// The theme's obstacle colour, at full strength: the mean colour of its obstacle image with its largest
-// channel raised to 1.
-qe::Color ColorManager1::hue() const {
-  const qe::Color c = qe::mean_color(texture_of(selectedImage1).get());
+namespace {
+
+// A theme's obstacle colour, at full strength: the mean colour of its obstacle image with its largest channel
+// raised to 1.
+qe::Color hue_of(const qe::Texture* obstacle_image) {
+  const qe::Color c = qe::mean_color(obstacle_image);
   const float top = std::max({c.r, c.g, c.b, 1e-3f});
   return qe::Color(c.r / top, c.g / top, c.b / top, 1);
+}
+
+const qe::Texture* at_theme(const std::vector<std::shared_ptr<qe::Sprite>>& list, size_t theme) {
+  return list.empty() ? nullptr : texture_of(list[theme % list.size()]).get();
+}
+
+}  // namespace
+
+qe::Color ColorManager1::hue() const {
+  return hue_of(texture_of(selectedImage1).get());
+}
+
+// Each theme's three tints in turn (the body under either coin, then the band), at four looks a frame: a
+// tint takes 25 looks, each a small fraction of a frame.
+void ColorManager1::work_out_next_tints() {
+  constexpr int kLooksPerFrame = 4;
+  for (int look = 0; look < kLooksPerFrame; ++look) {
+    if (!searching_) {
+      if (next_tint_ >= size_t(kThemes) * 3) return;
+      const size_t theme = next_tint_ / 3, kind = next_tint_ % 3;
+      if (kind == 2 && !tints_.band) return;  // the band is known once a band asks for its tint
+      ++next_tint_;
+      const qe::Texture* image1 = at_theme(texture1, theme);
+      const qe::Texture* image = kind == 0 ? at_theme(texture, theme) : kind == 1 ? image1 : tints_.band;
+      const qe::Color base = kind == 1 ? qe::Color(1) : hue_of(image1);
+      searching_.emplace(image, base, kHazardLuminance);
+    }
+    if (searching_->step()) searching_.reset();
+  }
 }
 
 qe::Color ColorManager1::hazard_tint() const {

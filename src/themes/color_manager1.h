@@ -3,9 +3,11 @@
 // lists (road surfaces and obstacle surfaces), and a coin flip for which of the two the obstacles wear. Drawn
 // once, when the component is created; the surface components read it through Instance.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/render/image.h"
+#include "platform/render/luminance.h"
 #include "platform/render/material.h"
 #include "platform/render/shader.h"
 #include "platform/scene/component.h"
@@ -56,6 +58,11 @@ class ColorManager1 : public qe::Component {
   };
   qe::Color hue() const;
   mutable Tints tints_;
+  // The tints of every theme the next visit may draw, worked out a few looks a frame while this one shows,
+  // so that the frame the next visit's scene loads finds its tints known.
+  void work_out_next_tints();
+  size_t next_tint_ = 0;
+  std::optional<qe::ScaleSearch> searching_;
 };
 
 // The texture a sprite's image lies on (null for no sprite).

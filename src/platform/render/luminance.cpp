@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace qe {
@@ -110,22 +112,64 @@ Color mean_color(const Texture* texture) {
   return mean;
 }
 
-float scale_to_luminance(const Texture* texture, const Color& tint, float luminance) {
-  Histogram h;
+namespace {
+
+// Answers of scale_to_luminance, by the texture's pixels, the tint and the luminance.
+struct ScaleKey {
+  uint64_t id, version;
+  float r, g, b, luminance;
+  bool operator<(const ScaleKey& o) const {
+    return std::tie(id, version, r, g, b, luminance) < std::tie(o.id, o.version, o.r, o.g, o.b, o.luminance);
+  }
+};
+std::map<ScaleKey, float>& scales_known() {
+  static std::map<ScaleKey, float> known;
+  return known;
+}
+
+}  // namespace
+
+ScaleSearch::ScaleSearch(const Texture* texture, const Color& tint, float luminance)
+    : tint_(tint), luminance_(luminance) {
   if (texture && !texture->rgba().empty()) {
-    h = histogram(*texture);
+    h_ = histogram(*texture);
+    id_ = texture->id();
+    version_ = texture->version();
   } else {
-    for (auto& channel : h.count) channel[255] = 1;
-    h.pixels = 1;
+    for (auto& channel : h_.count) channel[255] = 1;
+    h_.pixels = 1;
   }
-  auto at = [&](float k) { return mean_of(h, Color(tint.r * k, tint.g * k, tint.b * k, 1)); };
-  if (at(1.0f) <= luminance) return 1.0f;
-  float lo = 0, hi = 1;
-  for (int i = 0; i < 24; ++i) {
-    const float mid = 0.5f * (lo + hi);
-    (at(mid) <= luminance ? lo : hi) = mid;
+  auto it = scales_known().find({id_, version_, tint.r, tint.g, tint.b, luminance});
+  if (it != scales_known().end()) {
+    lo_ = it->second;
+    done_ = true;
   }
-  return lo;
+}
+
+// The first look: the texture at full tint may already be dark enough; then 24 halvings of the range.
+bool ScaleSearch::step() {
+  if (done_) return true;
+  auto at = [&](float k) { return mean_of(h_, Color(tint_.r * k, tint_.g * k, tint_.b * k, 1)); };
+  if (looks_ == 0) {
+    if (at(1.0f) <= luminance_) {
+      lo_ = 1.0f;
+      done_ = true;
+    }
+  } else {
+    const float mid = 0.5f * (lo_ + hi_);
+    (at(mid) <= luminance_ ? lo_ : hi_) = mid;
+    done_ = looks_ == 24;
+  }
+  ++looks_;
+  if (done_) scales_known()[{id_, version_, tint_.r, tint_.g, tint_.b, luminance_}] = lo_;
+  return done_;
+}
+
+float scale_to_luminance(const Texture* texture, const Color& tint, float luminance) {
+  ScaleSearch search(texture, tint, luminance);
+  while (!search.step()) {
+  }
+  return search.result();
 }
 
 }  // namespace qe

@@ -33,7 +33,27 @@ float mean_luminance(const Texture* texture, const Color& tint = Color(1));
 // The texture's mean colour (white for no texture).
 Color mean_color(const Texture* texture);
 // The largest factor k in 0..1 for which `texture` tinted by tint * k has a mean luminance of at most
-// `luminance`.
+// `luminance`. An answer found once (here or by a ScaleSearch) is remembered for the texture's pixels.
 float scale_to_luminance(const Texture* texture, const Color& tint, float luminance);
+
+// scale_to_luminance worked out a look at a time, in the spare moments of frames: the same answer, which is
+// then remembered, so that the frame that needs it finds it known.
+class ScaleSearch {
+ public:
+  ScaleSearch(const Texture* texture, const Color& tint, float luminance);
+  // One look at the texture's mean luminance under a tint; true once the answer is known.
+  bool step();
+  bool done() const { return done_; }
+  float result() const { return lo_; }
+
+ private:
+  PixelSummary h_;
+  uint64_t id_ = 0, version_ = 0;
+  Color tint_;
+  float luminance_;
+  float lo_ = 0, hi_ = 1;
+  int looks_ = 0;
+  bool done_ = false;
+};
 
 }  // namespace qe

@@ -289,15 +289,15 @@ GameObject* World::spawn(const Template& t, const Vec3& position) {
 
 void World::destroy(GameObject* o) {
   if (!o || o->destroyed_) return;
-  std::vector<GameObject*> stack{o};
-  while (!stack.empty()) {
-    GameObject* x = stack.back();
-    stack.pop_back();
-    x->destroyed_ = true;
-    for (auto& c : x->components_) c->destroyed_ = true;
-    for (GameObject* ch : x->children_) stack.push_back(ch);
-  }
+  mark_tree_destroyed(o);
   to_destroy_.push_back(o);
+}
+
+// Hierarchies are shallow: marking one needs no list of its own (a scene that goes marks hundreds of roots).
+void World::mark_tree_destroyed(GameObject* x) {
+  x->destroyed_ = true;
+  for (auto& c : x->components_) c->destroyed_ = true;
+  for (GameObject* ch : x->children_) mark_tree_destroyed(ch);
 }
 
 void World::destroy(Component* c) {

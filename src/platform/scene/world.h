@@ -234,6 +234,7 @@ class World {
   void switch_scene(int index);
   void reseed_track();
   void collect_destroyed();
+  void mark_tree_destroyed(GameObject* o);
   void free_component(Component* c);
   void free_destroyed();
   GameObject* prototype_for(const ObjectDesc& d);
