@@ -283,6 +283,7 @@ class World {
   ComponentLists lists_;
   // Components by moment, in creation order (destroyed ones are swept out at the end of the frame).
   std::vector<Component*> update_, late_, fixed_, focus_, pending_start_;
+  std::vector<Component*> still_waiting_;  // run_first_frames's, kept for its memory
   std::vector<GameObject*> to_destroy_;
   std::vector<Component*> destroyed_alone_;           // components destroyed without their object
   std::vector<std::unique_ptr<GameObject>> to_free_;  // destroyed, out of reach, freed a few a frame
