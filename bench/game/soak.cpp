@@ -163,6 +163,24 @@ int main(int argc, char** argv) {
                 ratio(percentile(v, 1.0)), above, percentile(c, 0.5), percentile(c, 1.0),
                 ratio_cpu(percentile(c, 1.0)));
   }
+  // The frame after each road recycling: it takes the new colliders in (when the recycling came in a frame's
+  // last step) and runs the new components' first-frame steps.
+  {
+    std::vector<double> next_cpu;
+    for (const Spawned& s : spawns)
+      if (s.what.kind() == bench::SpawnKind::RoadRecycling && s.frame + 1 < frame_cpu.size())
+        next_cpu.push_back(frame_cpu[s.frame + 1]);
+    if (!next_cpu.empty()) {
+      const long above =
+          std::count_if(next_cpu.begin(), next_cpu.end(), [&](double c) { return c > 2 * median_cpu; });
+      std::printf(
+          "the frames after a road recycling: %zu; CPU time median %.3f ms (%.2f x), slowest %.3f ms (%.2f "
+          "x), "
+          "%ld above 2 x\n",
+          next_cpu.size(), percentile(next_cpu, 0.5), ratio_cpu(percentile(next_cpu, 0.5)),
+          percentile(next_cpu, 1.0), ratio_cpu(percentile(next_cpu, 1.0)), above);
+    }
+  }
   // The crash's aftermath: every frame from the burst to the restart's scene load.
   std::vector<double> after_ms, after_cpu;
   long above_cpu_at[5] = {0, 0, 0, 0, 0};

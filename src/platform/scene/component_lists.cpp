@@ -11,18 +11,6 @@ void ComponentLists::grow(uint32_t type) {
   types_.resize(type + 1);
 }
 
-void ComponentLists::add(Component* c) {
-  const uint32_t t = c->type_index();
-  if (lists_.size() <= t) grow(t);
-  TypeEntry& e = types_[t];
-  if (!e.first) {
-    e.first = c;
-    ++seen_types_;
-  }
-  lists_[t].push_back(c);
-  for (ComponentWatcher* w : watchers_of(*c)) w->component_awake(*c);
-}
-
 const std::vector<ComponentWatcher*>& ComponentLists::find_watchers(const Component& c) const {
   TypeEntry& e = types_[c.type_index()];
   e.watchers.clear();

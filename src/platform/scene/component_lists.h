@@ -30,8 +30,18 @@ class ComponentView;
 
 class ComponentLists {
  public:
-  // At a component's creation step.
-  void add(Component* c);
+  // At a component's creation step (inline: a road recycling brings nearly a thousand in one frame).
+  void add(Component* c) {
+    const uint32_t t = c->type_index();
+    if (lists_.size() <= t) grow(t);
+    TypeEntry& e = types_[t];
+    if (!e.first) {
+      e.first = c;
+      ++seen_types_;
+    }
+    lists_[t].push_back(c);
+    for (ComponentWatcher* w : e.watchers_known ? e.watchers : find_watchers(*c)) w->component_awake(*c);
+  }
   // A component of this type was destroyed: its list is swept at the end of the frame.
   void mark_dirty(const TypeInfo& t);
   void sweep();

@@ -69,6 +69,7 @@ struct TypeInfo {
   // copy is made (its `prepare_ahead()`, for the engine's own types): the creation step itself is then
   // cheap, and must still give what it gives a fresh copy.
   void (*prepare)(Component&) = nullptr;
+  size_t size = 0;  // of a component of the type, in bytes
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(Component&)>, std::less<>> ops;
   std::map<std::string, std::function<Routine(Component&)>, std::less<>> routines;
@@ -153,6 +154,7 @@ class Registry {
     info->clone = [](const Component& c) -> std::unique_ptr<Component> {
       return std::make_unique<T>(static_cast<const T&>(c));
     };
+    info->size = sizeof(T);
     if constexpr (requires(T & t) { t.prepare_ahead(); })
       info->prepare = [](Component& c) { static_cast<T&>(c).prepare_ahead(); };
     // Which moments the type overrides: the world calls only those.

@@ -61,7 +61,7 @@ World::~World() {
     for (GameObject* o : r.made) destroy(o);
   for (auto& [d, p] : prototypes_) destroy(p);
   for (auto& [d, r] : ready_)
-    for (GameObject* c : r.copies) destroy(c);
+    for (ReadyCopy& c : r.copies) destroy(c.root);
   drop_ready_scene();
   collect_destroyed();
   to_free_.clear();
@@ -226,7 +226,10 @@ GameObject* World::spawn(const ObjectDesc& d, const Vec3& position, GameObject* 
   if (r.taken++ == 0) taken_this_frame_.push_back(&r);
   GameObject* o = nullptr;
   if (!r.copies.empty()) {
-    o = r.copies.back();
+    r.copies.back().fetch();
+    // The next one of the template is likely taken soon (a stretch of walls takes several of each).
+    if (r.copies.size() > 1) r.copies[r.copies.size() - 2].fetch();
+    o = r.copies.back().root;
     r.copies.pop_back();
     adopt(o);
     roots_.push_back(o);
@@ -252,9 +255,9 @@ void World::prepare_ready() {
   for (auto& [desc, r] : ready_) {
     while (r.copies.size() < r.wanted && budget > 0) {
       if (!r.prototype) r.prototype = prototype_for(*desc);
-      GameObject* copy = copy_tree(r.prototype, true);
+      ReadyCopy copy{copy_tree(r.prototype, true), {}};
       r.objects = prepare_ahead(copy);
-      r.copies.push_back(copy);
+      r.copies.push_back(std::move(copy));
       budget -= std::min(budget, r.objects);
     }
     if (budget == 0) break;
@@ -262,18 +265,34 @@ void World::prepare_ready() {
   prepare_ready_made(kObjectsPerFrame);
 }
 
-size_t World::prepare_ahead(GameObject* copy) {
+size_t World::prepare_ahead(ReadyCopy& copy) {
+  constexpr uintptr_t kLine = 64;
+  auto note = [&copy](const void* from, size_t bytes) {
+    const uintptr_t first = uintptr_t(from) & ~(kLine - 1), end = uintptr_t(from) + bytes;
+    for (uintptr_t a = first; a < end; a += kLine) copy.lines.push_back(reinterpret_cast<const void*>(a));
+  };
   size_t objects = 0;
-  std::vector<GameObject*> stack{copy};
+  std::vector<GameObject*> stack{copy.root};
   while (!stack.empty()) {
     GameObject* x = stack.back();
     stack.pop_back();
     ++objects;
-    for (auto& c : x->components_)
+    note(x, sizeof(GameObject));
+    note(x->components_.data(), x->components_.size() * sizeof(x->components_[0]));
+    note(x->children_.data(), x->children_.size() * sizeof(GameObject*));
+    for (auto& c : x->components_) {
+      note(c.get(), c->type_->size);
       if (c->type_->prepare) c->type_->prepare(*c);
+    }
     for (GameObject* ch : x->children_) stack.push_back(ch);
   }
+  std::sort(copy.lines.begin(), copy.lines.end());
+  copy.lines.erase(std::unique(copy.lines.begin(), copy.lines.end()), copy.lines.end());
   return objects;
+}
+
+void World::ReadyCopy::fetch() const {
+  for (const void* line : lines) __builtin_prefetch(line, 1);
 }
 
 size_t World::ready_copies() const {

@@ -29,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -229,6 +230,7 @@ class World {
   void relink(GameObject* o, GameObject* new_parent);
 
  private:
+  struct ReadyCopy;
   void awake_tree(GameObject* o);
   void awake_component(Component* c);
   void switch_scene(int index);
@@ -244,9 +246,9 @@ class World {
   GameObject* copy_tree(GameObject* original, bool staged);
   void place_and_awake(GameObject* root, const Vec3& position);
   void adopt(GameObject* o);
-  // Lets the components of a copy made outside the scene do ahead what they can of their creation steps;
-  // returns the number of objects in it.
-  size_t prepare_ahead(GameObject* copy);
+  // Lets the components of a copy made outside the scene do ahead what they can of their creation steps, and
+  // notes the memory its bring-in will touch; returns the number of objects in it.
+  size_t prepare_ahead(ReadyCopy& copy);
   void prepare_ready();
   size_t prepare_ready_made(size_t budget);
   void run_first_frames();
@@ -281,6 +283,7 @@ class World {
   ComponentLists lists_;
   // Components by moment, in creation order (destroyed ones are swept out at the end of the frame).
   std::vector<Component*> update_, late_, fixed_, focus_, pending_start_;
+  std::vector<Component*> still_waiting_;  // run_first_frames's, kept for its memory
   std::vector<GameObject*> to_destroy_;
   std::vector<Component*> destroyed_alone_;           // components destroyed without their object
   std::vector<std::unique_ptr<GameObject>> to_free_;  // destroyed, out of reach, freed a few a frame
@@ -297,14 +300,21 @@ class World {
   // it, but stays outside the scene (no root, no creation order, never started, not counted) until a spawn
   // takes it: it is then numbered, placed and woken as a fresh copy would be, so nothing the game sees
   // changes. Each template keeps as many ready as it was ever asked for in one frame.
+  // A copy made ahead, and the memory its bring-in touches: a copy made long ago is cold in the cache, and
+  // fetched all at once its lines come in together rather than one after another down its tree.
+  struct ReadyCopy {
+    GameObject* root = nullptr;
+    std::vector<const void*> lines;
+    void fetch() const;
+  };
   struct ReadyCopies {
     GameObject* prototype = nullptr;
-    std::vector<GameObject*> copies;
+    std::vector<ReadyCopy> copies;
     size_t wanted = 0;   // the most spawned in one frame
     size_t taken = 0;    // spawned this frame
     size_t objects = 0;  // objects in one copy (the budget counts objects)
   };
-  std::map<const ObjectDesc*, ReadyCopies> ready_;
+  std::unordered_map<const ObjectDesc*, ReadyCopies> ready_;
   std::vector<ReadyCopies*> taken_this_frame_;
   // What keep_ready asked for: how many to keep, and those made.
   struct ReadyMade {

@@ -25,11 +25,17 @@ bool World::held(std::string_view reason) const {
   return std::find(holds_.begin(), holds_.end(), reason) != holds_.end();
 }
 
-// Components whose object is hidden wait; components created during these steps start next frame.
+// Components whose object is hidden wait; components created during these steps start next frame. The frame
+// after a stretch of walls looks at nearly a thousand components made long ago: each, and then its object,
+// is fetched a few ahead of its turn.
 void World::run_first_frames() {
-  std::vector<Component*> waiting;
+  std::vector<Component*>& waiting = still_waiting_;
+  waiting.clear();
   const size_t n = pending_start_.size();
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < n; ++i) {
+    if (i + 2 * kAhead < n) __builtin_prefetch(pending_start_[i + 2 * kAhead]);
+    if (i + kAhead < n) __builtin_prefetch(&pending_start_[i + kAhead]->object_->active_);
     Component* c = pending_start_[i];
     if (c->destroyed_) continue;
     if (c->active_and_enabled()) {
