@@ -15,9 +15,7 @@ void build_loose_sphere(qe::World& w, qe::GameObject& o) {
   auto* c = o.add_component<qe::SphereCollider>();
   c->radius = 0.5f;
   c->layer = layer::kBurst;
-  auto* body = o.add_component<qe::Rigidbody>();
-  body->debris = true;
-  body->prepare_ahead();
+  o.add_component<qe::Rigidbody>()->debris = true;
 }
 }  // namespace
 

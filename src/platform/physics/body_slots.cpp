@@ -11,7 +11,8 @@ namespace qe::detail {
 
 namespace {
 
-constexpr size_t kPerBlock = 64;
+// Small enough that making a block (while the spheres taken by a burst are made again) costs little.
+constexpr size_t kPerBlock = 16;
 
 struct Block {
   alignas(16) unsigned char bytes[kPerBlock][sizeof(btRigidBody)];

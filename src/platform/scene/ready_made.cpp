@@ -51,6 +51,7 @@ size_t World::prepare_ready_made(size_t budget) {
     while (r.made.size() < r.wanted && mine > 0) {
       GameObject* o = make_object({}, nullptr, /*prototype=*/true);
       r.build(*this, *o);
+      prepare_ahead(o);
       r.made.push_back(o);
       --mine;
     }
