@@ -61,7 +61,7 @@ World::~World() {
     for (GameObject* o : r.made) destroy(o);
   for (auto& [d, p] : prototypes_) destroy(p);
   for (auto& [d, r] : ready_)
-    for (ReadyCopy& c : r.copies) destroy(c.root);
+    for (GameObject* c : r.copies) destroy(c);
   drop_ready_scene();
   collect_destroyed();
   to_free_.clear();
@@ -226,11 +226,14 @@ GameObject* World::spawn(const ObjectDesc& d, const Vec3& position, GameObject* 
   if (r.taken++ == 0) taken_this_frame_.push_back(&r);
   GameObject* o = nullptr;
   if (!r.copies.empty()) {
-    r.copies.back().fetch();
+    const size_t last = r.copies.size() - 1;
+    r.fetch(last);
     // The next one of the template is likely taken soon (a stretch of walls takes several of each).
-    if (r.copies.size() > 1) r.copies[r.copies.size() - 2].fetch();
-    o = r.copies.back().root;
+    if (last > 0) r.fetch(last - 1);
+    o = r.copies.back();
     r.copies.pop_back();
+    r.lines_end.pop_back();
+    r.lines.resize(r.lines_end.empty() ? 0 : r.lines_end.back());
     adopt(o);
     roots_.push_back(o);
     place_and_awake(o, position);
@@ -255,9 +258,10 @@ void World::prepare_ready() {
   for (auto& [desc, r] : ready_) {
     while (r.copies.size() < r.wanted && budget > 0) {
       if (!r.prototype) r.prototype = prototype_for(*desc);
-      ReadyCopy copy{copy_tree(r.prototype, true), {}};
-      r.objects = prepare_ahead(copy);
-      r.copies.push_back(std::move(copy));
+      GameObject* copy = copy_tree(r.prototype, true);
+      r.objects = prepare_ahead(copy, &r.lines);
+      r.copies.push_back(copy);
+      r.lines_end.push_back(r.lines.size());
       budget -= std::min(budget, r.objects);
     }
     if (budget == 0) break;
@@ -265,14 +269,16 @@ void World::prepare_ready() {
   prepare_ready_made(kObjectsPerFrame);
 }
 
-size_t World::prepare_ahead(ReadyCopy& copy) {
+size_t World::prepare_ahead(GameObject* copy, std::vector<const void*>* lines) {
   constexpr uintptr_t kLine = 64;
-  auto note = [&copy](const void* from, size_t bytes) {
+  const size_t begin = lines ? lines->size() : 0;
+  auto note = [lines](const void* from, size_t bytes) {
+    if (!lines) return;
     const uintptr_t first = uintptr_t(from) & ~(kLine - 1), end = uintptr_t(from) + bytes;
-    for (uintptr_t a = first; a < end; a += kLine) copy.lines.push_back(reinterpret_cast<const void*>(a));
+    for (uintptr_t a = first; a < end; a += kLine) lines->push_back(reinterpret_cast<const void*>(a));
   };
   size_t objects = 0;
-  std::vector<GameObject*> stack{copy.root};
+  std::vector<GameObject*> stack{copy};
   while (!stack.empty()) {
     GameObject* x = stack.back();
     stack.pop_back();
@@ -286,13 +292,16 @@ size_t World::prepare_ahead(ReadyCopy& copy) {
     }
     for (GameObject* ch : x->children_) stack.push_back(ch);
   }
-  std::sort(copy.lines.begin(), copy.lines.end());
-  copy.lines.erase(std::unique(copy.lines.begin(), copy.lines.end()), copy.lines.end());
+  if (lines) {
+    std::sort(lines->begin() + ptrdiff_t(begin), lines->end());
+    lines->erase(std::unique(lines->begin() + ptrdiff_t(begin), lines->end()), lines->end());
+  }
   return objects;
 }
 
-void World::ReadyCopy::fetch() const {
-  for (const void* line : lines) __builtin_prefetch(line, 1);
+void World::ReadyCopies::fetch(size_t copy) const {
+  const size_t from = copy > 0 ? lines_end[copy - 1] : 0;
+  for (size_t i = from; i < lines_end[copy]; ++i) __builtin_prefetch(lines[i], 1);
 }
 
 size_t World::ready_copies() const {

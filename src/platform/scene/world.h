@@ -230,7 +230,6 @@ class World {
   void relink(GameObject* o, GameObject* new_parent);
 
  private:
-  struct ReadyCopy;
   void awake_tree(GameObject* o);
   void awake_component(Component* c);
   void switch_scene(int index);
@@ -247,8 +246,8 @@ class World {
   void place_and_awake(GameObject* root, const Vec3& position);
   void adopt(GameObject* o);
   // Lets the components of a copy made outside the scene do ahead what they can of their creation steps, and
-  // notes the memory its bring-in will touch; returns the number of objects in it.
-  size_t prepare_ahead(ReadyCopy& copy);
+  // notes the memory its bring-in will touch (when `lines` is given); returns the number of objects in it.
+  size_t prepare_ahead(GameObject* copy, std::vector<const void*>* lines);
   void prepare_ready();
   size_t prepare_ready_made(size_t budget);
   void run_first_frames();
@@ -300,16 +299,15 @@ class World {
   // it, but stays outside the scene (no root, no creation order, never started, not counted) until a spawn
   // takes it: it is then numbered, placed and woken as a fresh copy would be, so nothing the game sees
   // changes. Each template keeps as many ready as it was ever asked for in one frame.
-  // A copy made ahead, and the memory its bring-in touches: a copy made long ago is cold in the cache, and
-  // fetched all at once its lines come in together rather than one after another down its tree.
-  struct ReadyCopy {
-    GameObject* root = nullptr;
-    std::vector<const void*> lines;
-    void fetch() const;
-  };
   struct ReadyCopies {
     GameObject* prototype = nullptr;
-    std::vector<ReadyCopy> copies;
+    std::vector<GameObject*> copies;
+    // The memory each copy's bring-in touches, copy after copy (`lines_end`: where each one's ends): a copy
+    // made long ago is cold in the cache, and fetched all at once its lines come in together rather than one
+    // after another down its tree. Copies are taken from the back, so nothing here is ever freed.
+    std::vector<const void*> lines;
+    std::vector<size_t> lines_end;
+    void fetch(size_t copy) const;
     size_t wanted = 0;   // the most spawned in one frame
     size_t taken = 0;    // spawned this frame
     size_t objects = 0;  // objects in one copy (the budget counts objects)
