@@ -51,8 +51,8 @@ size_t World::prepare_ready_made(size_t budget) {
     while (r.made.size() < r.wanted && mine > 0) {
       GameObject* o = make_object({}, nullptr, /*prototype=*/true);
       r.build(*this, *o);
-      prepare_ahead(o,
-                    nullptr);  // only the creation steps done ahead: a built object keeps no lines to fetch
+      // Only the creation steps are done ahead: an object built in code keeps no lines to fetch.
+      prepare_ahead(o, nullptr);
       r.made.push_back(o);
       --mine;
     }
