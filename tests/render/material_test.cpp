@@ -1,4 +1,6 @@
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "render_test_support.h"
 
@@ -78,15 +80,19 @@ TEST(Material, CopiedObjectsDrawTheirOwnMaterial) {
   EXPECT_EQ(rw.world->components<MeshRenderer>().size(), 1u);
 }
 
-// Scene data: the shortcuts make the renderer's own material, a material asset alone is shared as it is.
-TEST(Material, SceneFieldsBuildTheMaterialAtAwake) {
-  test::RenderWorld rw;
-  auto shared = std::make_shared<Material>(builtin_shader("Transparent"));
-  shared->color = Color(1, 1, 1, 0.5f);
-  rw.world->assets().add<Material>("Glass", shared);
-  auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{9, 9, 9, 255});
-  rw.world->assets().add<Texture>("road", tex);
-  const auto dir = test::temp_dir() / "material_scene";
+// Templates of renderers set up by the scene's shortcuts: their own material (Painted, Plain), a shared
+// material asset alone (Glassy) and with a colour over it (Tinted); `more` adds templates to the list.
+struct MaterialScene {
+  std::shared_ptr<Material> glass;
+  std::shared_ptr<Texture> road;
+};
+MaterialScene load_material_scene(test::RenderWorld& rw, const char* folder, const std::string& more = "") {
+  MaterialScene m{std::make_shared<Material>(builtin_shader("Transparent")),
+                  std::make_shared<Texture>(1, 1, std::vector<uint8_t>{9, 9, 9, 255})};
+  m.glass->color = Color(1, 1, 1, 0.5f);
+  rw.world->assets().add<Material>("Glass", m.glass);
+  rw.world->assets().add<Texture>("road", m.road);
+  const auto dir = test::temp_dir() / folder;
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "t.json") << R"({"templates": [
     {"name": "Painted", "components": [{"type": "MeshRenderer", "mesh": "cube", "shader": "Unlit",
@@ -94,10 +100,19 @@ TEST(Material, SceneFieldsBuildTheMaterialAtAwake) {
     {"name": "Glassy", "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "Glass"}]},
     {"name": "Tinted", "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "Glass",
       "color": [0, 0, 1, 0.5]}]},
-    {"name": "Plain", "components": [{"type": "MeshRenderer", "mesh": "plane"}]}
-  ]})";
+    {"name": "Plain", "components": [{"type": "MeshRenderer", "mesh": "plane"}]})"
+                                << more << "\n]}";
   rw.world->set_data_dir(dir.string());
   rw.world->load_template_file("t.json");
+  return m;
+}
+
+// Scene data: the shortcuts make the renderer's own material, a material asset alone is shared as it is.
+TEST(Material, SceneFieldsBuildTheMaterialAtAwake) {
+  test::RenderWorld rw;
+  const MaterialScene scene = load_material_scene(rw, "material_scene");
+  const std::shared_ptr<Material>& shared = scene.glass;
+  const std::shared_ptr<Texture>& tex = scene.road;
   auto spawn = [&](const char* name) {
     return rw.world->spawn(*rw.world->find_template(name), Vec3(0))->get_component<MeshRenderer>();
   };
@@ -130,24 +145,11 @@ struct Repaint : Component {
 TEST(Material, ReadyCopiesDrawWhatFreshCopiesDraw) {
   test::RenderWorld rw;
   rw.reg.add<Repaint>("Repaint");
-  auto shared = std::make_shared<Material>(builtin_shader("Transparent"));
-  rw.world->assets().add<Material>("Glass", shared);
-  auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{9, 9, 9, 255});
-  rw.world->assets().add<Texture>("road", tex);
-  const auto dir = test::temp_dir() / "ready_material_scene";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "t.json") << R"({"templates": [
-    {"name": "Painted", "components": [{"type": "MeshRenderer", "mesh": "cube", "shader": "Unlit",
-      "texture": "road", "color": [1, 0, 0, 1], "texture_scale": [4, 2]}]},
-    {"name": "Glassy", "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "Glass"}]},
-    {"name": "Tinted", "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "Glass",
-      "color": [0, 0, 1, 0.5]}]},
-    {"name": "Plain", "components": [{"type": "MeshRenderer", "mesh": "plane"}]},
+  const MaterialScene scene = load_material_scene(rw, "ready_material_scene", R"(,
     {"name": "Repainted", "components": [{"type": "Repaint"}], "children": [
-      {"name": "Wall", "components": [{"type": "MeshRenderer", "mesh": "cube"}]}]}
-  ]})";
-  rw.world->set_data_dir(dir.string());
-  rw.world->load_template_file("t.json");
+      {"name": "Wall", "components": [{"type": "MeshRenderer", "mesh": "cube"}]}]})");
+  const std::shared_ptr<Material>& shared = scene.glass;
+  const std::shared_ptr<Texture>& tex = scene.road;
   struct Drawn {
     const Shader* shader;
     const Texture* texture;
