@@ -29,7 +29,7 @@
 #include "platform/render/renderer.h"
 #include "render_floor.h"
 #include "run/game_stop.h"
-#include "track/destroy_object.h"
+#include "spawn_kinds.h"
 
 using bench::percentile;
 
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
   Clock::time_point t0;
   app.set_frame_observer([&](bool done) {
     if (!done) {
-      sweeper_before = quillane::Destroy_Object::instance.id();
+      sweeper_before = bench::sweeper_id();
       c0 = bench::process_cpu_ms();
       t0 = Clock::now();
       return;
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     const size_t count = w.object_count();
     if (ball && !ball->destroyed() && !ball->game_object().active_self()) into.push_back(&crash);
     if (count > last_count + 100) into.push_back(&burst);
-    if (!all.way[kGame].ms.empty() && !(quillane::Destroy_Object::instance.id() == sweeper_before))
+    if (!all.way[kGame].ms.empty() && bench::scene_loaded_since(sweeper_before))
       loads.push_back(all.way[kGame].ms.size());
     for (Series* s : into) {
       for (int k = 0; k < kWays; ++k) {

@@ -21,7 +21,6 @@
 #include "run/game_stop.h"
 #include "run/ui_manager.h"
 #include "spawn_kinds.h"
-#include "track/destroy_object.h"
 
 using bench::percentile;
 using bench::resident_mib;
@@ -78,7 +77,7 @@ int main(int argc, char** argv) {
   app.set_frame_observer([&](bool done) {
     if (!done) {
       made_before = w.objects_created();
-      sweeper_before = quillane::Destroy_Object::instance.id();
+      sweeper_before = bench::sweeper_id();
       t0 = clock::now();
       cpu0 = bench::thread_cpu_ms();
       return;
@@ -102,11 +101,10 @@ int main(int argc, char** argv) {
     ++frames;
     const size_t count = w.object_count();
     // A scene load (the sweeper is new) after the app start's: a restart, or a way back home.
-    if (frames > 1 && !(quillane::Destroy_Object::instance.id() == sweeper_before))
-      loads.push_back(frames - 1);
+    if (frames > 1 && bench::scene_loaded_since(sweeper_before)) loads.push_back(frames - 1);
     if (w.objects_created() != made_before || ms > slowest.ms) {
       const bench::FrameSpawns what =
-          bench::frame_spawns(w, made_before, !(quillane::Destroy_Object::instance.id() == sweeper_before));
+          bench::frame_spawns(w, made_before, bench::scene_loaded_since(sweeper_before));
       if (what.kind() != bench::SpawnKind::None) {
         by_kind[int(what.kind())].push_back(ms);
         by_kind_cpu[int(what.kind())].push_back(cpu);

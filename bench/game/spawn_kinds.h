@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/world.h"
+#include "track/destroy_object.h"
 
 namespace bench {
 
@@ -28,6 +29,15 @@ inline const char* spawn_kind_name(SpawnKind k) {
       return "other";
   }
   return "?";
+}
+
+// Whether a scene was loaded since `before` (the track's sweeper's id before the frame): every load of the
+// run's scene makes a new sweeper.
+inline qe::SlotId sweeper_id() {
+  return quillane::Destroy_Object::instance.id();
+}
+inline bool scene_loaded_since(const qe::SlotId& before) {
+  return !(sweeper_id() == before);
 }
 
 // Objects made in a frame, by what they came from.

@@ -93,8 +93,8 @@ void Game_Stop::explode() {
   for (int x = 0; x < cubesInRow; ++x)
     for (int y = 0; y < cubesInRow; ++y)
       for (int z = 0; z < cubesInRow; ++z) {
-        const auto [piece, body] = createPiece(x, y, z, worn);
-        made.push_back({piece, body, false});
+        const LooseSphere piece = createPiece(x, y, z, worn);
+        made.push_back({piece.object, piece.body, false});
       }
   std::sort(made.begin(), made.end(), [](const Piece& a, const Piece& b) { return a.object < b.object; });
   const qe::Vec3 centre = transform().position();
@@ -118,8 +118,7 @@ void Game_Stop::explode() {
   }
 }
 
-std::pair<qe::GameObject*, qe::Rigidbody*> Game_Stop::createPiece(int x, int y, int z,
-                                                                  const qe::Texture* worn) {
+LooseSphere Game_Stop::createPiece(int x, int y, int z, const qe::Texture* worn) {
   // A loose body comes with the sphere (a ready one was made with it).
   const LooseSphere made = create_loose_sphere(world(), "Piece");
   qe::GameObject* piece = made.object;
@@ -138,7 +137,7 @@ std::pair<qe::GameObject*, qe::Rigidbody*> Game_Stop::createPiece(int x, int y, 
   // frames are thrown apart by a few solver passes as by ten.
   body->solver_iterations = kPieceSolverIterations;
   pieces_.emplace_back(piece);
-  return {piece, body};
+  return made;
 }
 
 void Game_Stop::ReAliveAt(const qe::Vec3& position) {

@@ -3,11 +3,10 @@
 // and 0.3 s later the game-over step keeps the best score and shows the panel. Also counts the diamonds
 // picked up and carries the continue panel's buttons.
 #include <memory>
-#include <utility>
 #include <vector>
 
+#include "game/primitives.h"
 #include "platform/audio/audio_source.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"
 #include "platform/ui/animation.h"
@@ -74,8 +73,7 @@ class Game_Stop : public qe::Component {
   float rest_height() const { return rest_y_; }
 
  private:
-  // The piece and its body.
-  std::pair<qe::GameObject*, qe::Rigidbody*> createPiece(int x, int y, int z, const qe::Texture* worn);
+  LooseSphere createPiece(int x, int y, int z, const qe::Texture* worn);
   void note_crash();
 
   std::vector<qe::ObjectRef> pieces_;

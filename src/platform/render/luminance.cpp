@@ -101,12 +101,7 @@ Color mean_color(const Texture* texture) {
   thread_local size_t next = 0;
   for (const Known& k : known)
     if (k.id == texture->id() && k.version == texture->version()) return k.color;
-  double sum[3] = {0, 0, 0};
-  const auto& px = texture->rgba();
-  for (size_t i = 0; i + 3 < px.size(); i += 4)
-    for (size_t c = 0; c < 3; ++c) sum[c] += px[i + c];
-  const double n = double(px.size() / 4) * 255.0;
-  const Color mean(float(sum[0] / n), float(sum[1] / n), float(sum[2] / n), 1);
+  const Color mean = summarize_pixels(texture->rgba()).mean;
   known[next] = {texture->id(), texture->version(), mean};
   next = (next + 1) % kKept;
   return mean;

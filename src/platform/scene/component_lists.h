@@ -40,7 +40,7 @@ class ComponentLists {
       ++seen_types_;
     }
     lists_[t].push_back(c);
-    for (ComponentWatcher* w : e.watchers_known ? e.watchers : find_watchers(*c)) w->component_awake(*c);
+    for (ComponentWatcher* w : watchers_of(*c)) w->component_awake(*c);
   }
   // A component of this type was destroyed: its list is swept at the end of the frame.
   void mark_dirty(const TypeInfo& t);

@@ -33,6 +33,7 @@ GameObject* SceneLoader::make_one(const ObjectDesc& d, GameObject* parent, bool 
 }
 
 void SceneLoader::begin(const std::vector<ObjectDesc>& roots, bool prototype) {
+  made_ahead_ = true;
   unbuilt_prototype_ = prototype;
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) unbuilt_.push_back({&*it, nullptr});
 }
@@ -102,6 +103,7 @@ void SceneLoader::check_range(const FieldInfo& f, const Json& value) {
 GameObject* SceneLoader::find_object(const std::string& path) {
   if (relative_) return path == "." ? root_ : root_->find(path);
   GameObject* found = look_up(path);
+  if (!made_ahead_) return found;
   // A path that leads out of the batch is noted: a batch made ahead checks, when it is brought in, that each
   // still finds what it found.
   const std::string first = path.substr(0, path.find('/'));

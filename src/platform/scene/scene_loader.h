@@ -70,7 +70,8 @@ class SceneLoader : public LoadContext {
     bool found;
     ObjectRef ref;
   };
-  std::vector<Outside> outside_;
+  std::vector<Outside> outside_;  // noted only for a batch made ahead (begin())
+  bool made_ahead_ = false;
   const Pending* cur_ = nullptr;
   std::string cur_field_;
 };

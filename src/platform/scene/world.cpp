@@ -257,7 +257,6 @@ void World::prepare_ready() {
   size_t budget = kObjectsPerFrame;
   for (auto& [desc, r] : ready_) {
     while (r.copies.size() < r.wanted && budget > 0) {
-      if (!r.prototype) r.prototype = prototype_for(*desc);
       GameObject* copy = copy_tree(r.prototype, true);
       r.objects = prepare_ahead(copy, &r.lines);
       r.copies.push_back(copy);
@@ -497,19 +496,17 @@ void World::switch_scene(int index) {
 
   reseed_track();
   ready_scene_refused_ = -1;
+  active_index_ = index;
+  active_name_ = entry->name;
   if (ready) {
     // Numbered, counted and made roots as a fresh load's objects are, in its order.
     for (GameObject* o : made) {
       adopt(o);
       roots_.push_back(o);
     }
-    active_index_ = index;
-    active_name_ = entry->name;
   } else {
     SceneLoader loader(*this, /*relative=*/false, desc.file);
     for (auto& od : desc.objects) made.push_back(loader.build(od, nullptr, false));
-    active_index_ = index;
-    active_name_ = entry->name;
     loader.apply_fields();
   }
   checked_scenes_.insert(desc.file);
