@@ -208,6 +208,35 @@ async function main() {
     assert.deepEqual(still, [0, 0, 1]);
   });
 
+  // A run under way, as the checks below need one: a run the ball has already lost (the drag above may have
+  // steered it into a wall, and a slow machine gives it fewer frames to dodge) is played again from the
+  // game-over card, as a player would.
+  const running = (d) => { const b = ball(d); return d.statics.UI_Manager.GameStarting && b && b.active; };
+  async function runUnderWay() {
+    for (let i = 0; i < 3; ++i) {
+      await closeAnyAd();
+      const d = await dump("run?");
+      if (running(d)) return;
+      // The card slides in: its button is tapped where it has come to rest.
+      const restart = async (label) => (await dump(label)).ui.buttons.find((b) => b.path === "Canvas/GameOver/Card/Restart" && b.interactable);
+      let at = null;
+      await until("the game-over card to come to rest", async () => {
+        const a = await restart("card"), b = (await page.waitForTimeout(300), await restart("card again"));
+        return a && b && JSON.stringify(a.rect) === JSON.stringify(b.rect) && (at = b);
+      }, 20000);
+      const p = await buttonPoint({ ui: { buttons: [at] } }, at.path);
+      await page.touchscreen.tap(p.x, p.y);
+      try {
+        await until("a run under way", async () => running(await dump("restarting")), 10000);
+        // A run asks for its video as it starts, and the video shows itself once it has loaded: waited for
+        // and closed (above, the next time round) before the run is handed on.
+        await until("the run's video", async () => (await dump("video?")).ads.showing, 6000);
+      } catch (e) { /* the tap went unseen, or no video came: looked at again */ }
+    }
+    await closeAnyAd();
+    assert.ok(running(await dump("run")), "no run under way");
+  }
+
   const hide = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
@@ -215,11 +244,20 @@ async function main() {
   }, hidden);
 
   await check("a hidden tab holds the sound, and the run is paused when it shows again", async () => {
-    await hide(true);
-    await until("the sound to stop", async () => !(await quietly("window.quillane.audioStates()")).includes("running"), 5000);
-    await hide(false);
-    await until("the pause for the lost focus", async () => (await dump("shown")).holds.includes("pause"), 5000);
-    const paused = await dump("paused");
+    // The run can still be lost in the moments the tab is away: then it is played again and the tab hidden again.
+    let paused = null;
+    for (let tries = 0; !paused && tries < 3; ++tries) {
+      await runUnderWay();
+      await hide(true);
+      await until("the sound to stop", async () => !(await quietly("window.quillane.audioStates()")).includes("running"), 5000);
+      await hide(false);
+      const d = await until("the pause for the lost focus", async () => {
+        const now = await dump("shown");
+        return now.holds.includes("pause") || !running(now) ? now : null;
+      }, 5000);
+      if (d.holds.includes("pause")) paused = d;
+    }
+    assert.ok(paused, "every run was lost before its tab was hidden");
     const resume = paused.ui.buttons.find((b) => b.path.startsWith("Canvas/PausePanel/") && /Resume$/.test(b.path));
     assert.ok(resume, `no resume button: ${paused.ui.buttons.map((b) => b.path)}`);
     const p = await buttonPoint(paused, resume.path);
@@ -231,8 +269,11 @@ async function main() {
     await page.evaluate(() => window.quillane.frameMs());  // the mean from here on
     played = await until("a stored score", async () => {
       const d = await dump("running");
-      return d.prefs.score >= 2 ? d : null;
-    }, 60000);
+      if (d.prefs.score >= 2) return d;
+      if (d.ads.showing) await closeAnyAd();
+      else if (!running(d)) await runUnderWay();  // lost before it scored: played again
+      return null;
+    }, 90000);
     runFrameMs = await page.evaluate(() => window.quillane.frameMs());
     const s = await shot("run");
     assert.ok(s.spread > 12 && s.colours > 40, `the run looks blank (${JSON.stringify(s)})`);
