@@ -80,42 +80,29 @@ void Game_Stop::note_crash() {
 
 void Game_Stop::explode() {
   game_object().set_active(false);
+  const qe::Vec3 centre = transform().position();
+  auto* physics = world().subsystem<qe::PhysicsWorld>();
+  // What the explosion meets besides the pieces is the same before they are made: it is asked first, so that
+  // the physics takes the pieces in at its next step rather than for this query. Each body once, in the order
+  // the query found its first collider.
+  std::vector<qe::Rigidbody*> others;
+  if (physics)
+    for (qe::Collider* c : physics->overlap_sphere(centre, explosionRadius))
+      if (qe::Rigidbody* b = c->game_object().get_component<qe::Rigidbody>();
+          b && std::find(others.begin(), others.end(), b) == others.end()) {
+        others.push_back(b);
+        physics->add_explosion_force(*b, explosionForce, centre, explosionRadius, explosionUpward);
+      }
   const qe::Texture* worn = skin();
-  // The pieces' bodies are known as they are made (a search by type on each found collider's object would
-  // cost as much as making the pieces), sorted by object for the look-up below.
-  struct Piece {
-    const qe::GameObject* object;
-    qe::Rigidbody* body;
-    bool pushed;
-  };
-  std::vector<Piece> made;
-  made.reserve(size_t(cubesInRow) * size_t(cubesInRow) * size_t(cubesInRow));
   for (int x = 0; x < cubesInRow; ++x)
     for (int y = 0; y < cubesInRow; ++y)
       for (int z = 0; z < cubesInRow; ++z) {
         const LooseSphere piece = createPiece(x, y, z, worn);
-        made.push_back({piece.object, piece.body, false});
+        // Every piece the query would have met: the push is nothing beyond the explosion's radius, and a
+        // piece within it touches the explosion's sphere.
+        if (physics)
+          physics->add_explosion_force(*piece.body, explosionForce, centre, explosionRadius, explosionUpward);
       }
-  std::sort(made.begin(), made.end(), [](const Piece& a, const Piece& b) { return a.object < b.object; });
-  const qe::Vec3 centre = transform().position();
-  auto* physics = world().subsystem<qe::PhysicsWorld>();
-  if (!physics) return;
-  // Each body once, in the order the query found its first collider.
-  std::vector<qe::Rigidbody*> others;
-  for (qe::Collider* c : physics->overlap_sphere(centre, explosionRadius)) {
-    const qe::GameObject* o = &c->game_object();
-    const auto own = std::lower_bound(made.begin(), made.end(), o,
-                                      [](const Piece& p, const qe::GameObject* x) { return p.object < x; });
-    qe::Rigidbody* body = nullptr;
-    if (own != made.end() && own->object == o) {
-      if (!std::exchange(own->pushed, true)) body = own->body;
-    } else if (qe::Rigidbody* b = o->get_component<qe::Rigidbody>();
-               b && std::find(others.begin(), others.end(), b) == others.end()) {
-      others.push_back(b);
-      body = b;
-    }
-    if (body) physics->add_explosion_force(*body, explosionForce, centre, explosionRadius, explosionUpward);
-  }
 }
 
 LooseSphere Game_Stop::createPiece(int x, int y, int z, const qe::Texture* worn) {

@@ -370,7 +370,7 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
   btCompoundShape* old_compound = b.compound;
   b.compound = nullptr;
   btCollisionShape* shape = &empty_shape;
-  if (b.parts.size() == 1 && is_identity(b.parts[0]->local)) {
+  if (b.parts.size() == 1 && (centred || is_identity(b.parts[0]->local))) {
     shape = b.parts[0]->shape;
   } else if (!b.parts.empty()) {
     b.compound = new btCompoundShape(/*enableDynamicAabbTree=*/b.parts.size() > 8);
