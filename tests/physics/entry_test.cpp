@@ -1,55 +1,10 @@
 // Static colliders laid ahead enter Bullet a few a step (and at once when anything could meet them): each
 // scene is played twice, with them entering at once and with them waiting, and must play the same, step for
 // step: the same events, the same positions, the same query answers.
-#include <cstdio>
-#include <functional>
-
-#include "physics_fixture.h"
+#include "trace.h"
 
 namespace qe::testing {
 namespace {
-
-// A fixture of its own for each of the two plays (one world at a time).
-struct Play : PhysicsTest {
-  void TestBody() override {}
-};
-
-// One line a step: the events of the step and where each watched object is, to the bit.
-struct Trace {
-  std::vector<std::string> lines;
-  void step(Play& p, const std::vector<GameObject*>& watched, const std::string& extra = "") {
-    const size_t before = p.events.size();
-    p.steps(1);
-    std::string line;
-    for (size_t i = before; i < p.events.size(); ++i) line += p.events[i] + "; ";
-    for (GameObject* o : watched) {
-      const Vec3 v = o->transform().position();
-      char buf[96];
-      std::snprintf(buf, sizeof buf, "%s %a %a %a; ", o->name().c_str(), double(v.x), double(v.y),
-                    double(v.z));
-      line += buf;
-    }
-    lines.push_back(line + extra);
-  }
-};
-
-// A stretch of walls on both sides of a road, laid in one step, as a road recycling lays them.
-std::vector<GameObject*> stretch(PhysicsTest& p, float from_z, int pairs, float x = 3.5f) {
-  std::vector<GameObject*> walls;
-  for (int i = 0; i < pairs; ++i) {
-    const float z = from_z + 4.0f * float(i);
-    walls.push_back(p.box("R" + std::to_string(i), {x, 1, z}, {1, 2, 3.8f}));
-    walls.push_back(p.box("L" + std::to_string(i), {-x, 1, z}, {1, 2, 3.8f}));
-  }
-  return walls;
-}
-
-using Scene = std::function<Trace(Play&)>;
-
-struct SceneCase {
-  const char* name;
-  Scene play;
-};
 
 Trace play(const Scene& scene, bool deferred) {
   Play p;
@@ -162,12 +117,7 @@ TEST(WaitingColliders, EveryScenePlaysTheSameAsWithCollidersEnteringAtOnce) {
     SCOPED_TRACE(c.name);
     const Trace at_once = play(c.play, false);
     const Trace waiting = play(c.play, true);
-    EXPECT_EQ(waiting.lines.size(), at_once.lines.size());
-    const auto differ =
-        std::mismatch(at_once.lines.begin(), at_once.lines.end(), waiting.lines.begin(), waiting.lines.end());
-    if (differ.first != at_once.lines.end())
-      ADD_FAILURE() << "step " << differ.first - at_once.lines.begin() << ":\n  at once: " << *differ.first
-                    << "\n  waiting: " << (differ.second != waiting.lines.end() ? *differ.second : "");
+    expect_same(at_once, "at once", waiting, "waiting");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/physics/broadphase.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "platform/physics/proxies.h"
@@ -66,6 +67,34 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabb_min, const btVe
     m_sets[1].collideTV(m_sets[1].m_root, box, pair);
   }
   return proxy;
+}
+
+void Broadphase::drop_all() {
+  for (btDbvt& tree : m_sets) {
+    if (tree.m_root) dropped_.push_back(tree.m_root);
+    tree.m_root = nullptr;
+    tree.m_leaves = 0;
+  }
+  for (btDbvtProxy*& root : m_stageRoots) root = nullptr;
+  m_needcleanup = true;
+}
+
+void Broadphase::free_dropped(size_t blocks) {
+  for (; blocks > 0 && !dropped_.empty(); --blocks) {
+    btDbvtNode* node = dropped_.back();
+    dropped_.pop_back();
+    if (node->isinternal()) {
+      dropped_.push_back(node->childs[0]);
+      dropped_.push_back(node->childs[1]);
+    } else {
+      btAlignedFree(node->data);  // its proxy
+    }
+    btAlignedFree(node);
+  }
+}
+
+Broadphase::~Broadphase() {
+  free_dropped(SIZE_MAX);
 }
 
 void Broadphase::still_partners(const btVector3& lo, const btVector3& hi,

@@ -25,8 +25,17 @@ class Broadphase : public btDbvtBroadphase {
   // The next static collider is known to meet nothing that stays put: no need to look.
   void set_still_checked(bool checked) { still_checked_ = checked; }
 
+  // Every proxy goes at once (every collider of the world leaves: a scene that goes takes a thousand), its
+  // pairs already gone: the trees and stage lists are left empty, as removing them one by one would leave
+  // them, and their memory goes back a slice at a time (free_dropped).
+  void drop_all();
+  // Hands back up to `blocks` of what drop_all let go (a tree node, and a proxy with its leaf).
+  void free_dropped(size_t blocks);
+  ~Broadphase() override;
+
  private:
   bool still_checked_ = false;
+  std::vector<btDbvtNode*> dropped_;  // nodes let go and not yet freed, with all below them
 };
 
 }  // namespace qe::detail

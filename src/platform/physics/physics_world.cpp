@@ -157,6 +157,14 @@ size_t PhysicsWorld::touching_pairs() const {
 
 void PhysicsWorld::after_frame() {
   impl_->flush_leaving();
+  // What a scene that went left in the broadphase (about 500 proxies, each with its leaf, and the nodes above
+  // them) goes back over half a second: 128 a frame cost each such frame a twentieth of an ordinary one.
+  constexpr size_t kBlocksFreedPerFrame = 48;
+  impl_->broadphase.free_dropped(kBlocksFreedPerFrame);
+}
+
+void PhysicsWorld::set_bulk_leave(bool on) {
+  impl_->bulk_leave = on;
 }
 
 void PhysicsWorld::dump(Json& state) {

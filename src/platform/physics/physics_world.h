@@ -72,6 +72,10 @@ class PhysicsWorld : public Subsystem, private ComponentWatcher {
   // Static colliders laid ahead of everything that moves enter Bullet a few a step, and at once when anything
   // could meet them (on by default). Nothing the game sees depends on it; tests compare the two.
   void set_deferred_entry(bool on);
+  // When every collider in Bullet leaves together (a scene that goes), Bullet's list and broadphase are
+  // emptied at once rather than one removal each, and the broadphase's memory goes back over the next frames
+  // (on by default). Nothing the game sees depends on it; tests compare the two.
+  void set_bulk_leave(bool on);
 
   // Counts for the state dump and tests.
   size_t collider_count() const;

@@ -261,7 +261,9 @@ void PhysicsWorld::Impl::flush_leaving() {
   if (leaving.empty()) return;
   constexpr size_t kBatch = 16;
   btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
-  if (leaving.size() >= kBatch) {
+  // Every collider in Bullet goes (a scene that goes, its bodies gone before it).
+  const bool everything = bulk_leave && leaving.size() == size_t(world.getNumCollisionObjects());
+  if (leaving.size() >= kBatch || everything) {
     std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> doomed;
     auto goes = [](const btBroadphaseProxy* h) {
       return proxy_of(static_cast<const btCollisionObject*>(h->m_clientObject))->leaving;
@@ -271,6 +273,18 @@ void PhysicsWorld::Impl::flush_leaving() {
       if (goes(pairs[i].m_pProxy0) || goes(pairs[i].m_pProxy1))
         doomed.emplace_back(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
     for (auto& [a, b] : doomed) cache->removeOverlappingPair(a, b, &dispatcher);
+  }
+  if (everything) {
+    // Bullet's list and the broadphase are emptied at once, to the state the removals one by one would leave.
+    for (ColliderProxy* p : leaving) {
+      p->own->setBroadphaseHandle(nullptr);
+      p->own->setWorldArrayIndex(-1);
+      p->leaving = false;
+    }
+    world.getCollisionObjectArray().resize(0);
+    broadphase.drop_all();
+    leaving.clear();
+    return;
   }
   for (ColliderProxy* p : leaving) {
     world.removeCollisionObject(p->own);
