@@ -35,10 +35,29 @@ std::shared_ptr<qe::Texture> ColorManager::drawn_texture() const {
   return texture[size_t(position)];
 }
 
+void WallColor::prepare_ahead() {
+  const auto& all = game_object().components();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (auto* r = dynamic_cast<qe::MeshRenderer*>(all[i].get())) {
+      found_ = r;
+      found_at_ = i;
+      return;
+    }
+}
+
+// The object's first renderer. Components are only ever added at the end or taken out, so the one found ahead
+// (still alive: its handle says so) is still the first while it stands where it stood.
+qe::MeshRenderer* WallColor::renderer() const {
+  const auto& all = game_object().components();
+  qe::MeshRenderer* r = found_.get();
+  if (r && found_at_ < all.size() && all[found_at_].get() == r) return r;
+  return get_component<qe::MeshRenderer>();
+}
+
 void WallColor::start() {
   ColorManager* m = ColorManager::Instance.get();
   if (!m || m->destroyed() || !m->drawn()) return;
-  if (auto* r = get_component<qe::MeshRenderer>()) dress(*r, shader, m->drawn_texture());
+  if (auto* r = renderer()) dress(*r, shader, m->drawn_texture());
 }
 
 void ColorManager::describe(qe::TypeBuilder<ColorManager>& t) {

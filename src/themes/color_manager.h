@@ -46,6 +46,14 @@ class WallColor : public qe::Component {
   static void describe(qe::TypeBuilder<WallColor>& t);
   std::shared_ptr<qe::Shader> shader;
   void start() override;
+  // A wall made ahead of its spawn finds its renderer then: a scene's first fill dresses 659 in one frame.
+  void prepare_ahead();
+
+ private:
+  qe::MeshRenderer* renderer() const;
+  // The renderer found ahead and where it stood among the object's components.
+  qe::NotCopied<qe::Ref<qe::MeshRenderer>> found_;
+  qe::NotCopied<size_t> found_at_;
 };
 
 }  // namespace quillane

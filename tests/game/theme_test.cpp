@@ -98,6 +98,30 @@ TEST_F(Theme, TheWallsGetOneDrawnImage) {
             shown("SideWall"));
 }
 
+// A wall block made ahead of its spawn (a ready copy) finds its renderer when it is made: it wears the image
+// as a fresh one does, and one whose renderer was replaced before its first frame dresses the one it has
+// then.
+TEST_F(Theme, WallBlocksMadeAheadWearTheDrawnImageOnTheRendererTheyHave) {
+  load();
+  const qe::Template wall{w().find_template("WallLeft_0")};
+  w().spawn(wall, qe::Vec3(-12, 1.14f, 4));
+  frame();  // a copy is made ahead for the next one
+  ASSERT_GE(w().ready_copies(), 1u);
+  qe::GameObject* ready = w().spawn(wall, qe::Vec3(-12, 1.14f, 8));
+  frame();
+  EXPECT_EQ(ready->get_component<qe::MeshRenderer>()->drawn_material().main_texture, shown("SideWall"));
+  frame();
+  ASSERT_GE(w().ready_copies(), 1u);
+  qe::GameObject* changed = w().spawn(wall, qe::Vec3(-12, 1.14f, 12));
+  changed->set_active(false);  // its first frame waits while it is hidden
+  w().destroy(changed->get_component<qe::MeshRenderer>());
+  qe::MeshRenderer* fresh = changed->add_component<qe::MeshRenderer>();
+  frame();
+  changed->set_active(true);
+  frame();
+  EXPECT_EQ(fresh->drawn_material().main_texture, shown("SideWall"));
+}
+
 TEST_F(Theme, AnEmptyWallListOnlyLogs) {
   const uint64_t mark = w().log().next_seq();
   make(R"({"name": "W", "components": [{"type": "ColorManager", "shader": "Lit", "Wall": [],

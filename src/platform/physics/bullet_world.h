@@ -171,6 +171,9 @@ struct qe::PhysicsWorld::Impl {
   std::vector<detail::BodyProxy*> bodies;
   std::vector<detail::Proxy*> left;       // their pairs are dropped without events
   std::vector<detail::Proxy*> graveyard;  // dead proxies, freed once their pairs are dropped
+  // Dead bodies' proxies with their pairs dropped, freed a few a frame: a restart ends the crash's hundred
+  // pieces with the scene, and each body's memory takes as long to give back as a dozen colliders' to drop.
+  std::vector<detail::Proxy*> buried;
   // Collider proxies freed, kept for the next arrivals: a stretch of walls brings hundreds at once, and as
   // many go behind the ball.
   std::vector<detail::ColliderProxy*> spare;

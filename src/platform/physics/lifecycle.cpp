@@ -24,6 +24,7 @@ void free_proxy(Proxy* p) {
   } else {
     auto* c = static_cast<ColliderProxy*>(p);
     delete c->own;
+    if (c->spent) btCollisionObject::operator delete(c->spent);  // only its memory was left
     delete c;
   }
 }
@@ -171,13 +172,23 @@ void PhysicsWorld::Impl::forget_left() {
   left.clear();
   constexpr size_t kSpareMost = 1024;
   for (Proxy* p : graveyard) {
-    if (p->is_body || spare.size() >= kSpareMost) {
+    if (p->is_body) {
+      buried.push_back(p);
+      continue;
+    }
+    if (spare.size() >= kSpareMost) {
       free_proxy(p);
       continue;
     }
+    // Kept for the next collider, with the memory of its Bullet object.
     auto* c = static_cast<ColliderProxy*>(p);
-    delete c->own;
+    btCollisionObject* spent = c->own;
+    if (spent)
+      spent->~btCollisionObject();
+    else
+      spent = c->spent;
     *c = ColliderProxy{};
+    c->spent = spent;
     spare.push_back(c);
   }
   graveyard.clear();

@@ -37,6 +37,7 @@ PhysicsWorld::Impl::~Impl() {
     ProxyAccess::of(*p->collider) = nullptr;
   }
   for (Proxy* p : graveyard) free_proxy(p);
+  for (Proxy* p : buried) free_proxy(p);
   for (BodyProxy* b : bodies) free_proxy(b);
   for (ColliderProxy* p : colliders) free_proxy(p);
   for (ColliderProxy* p : spare) free_proxy(p);
@@ -161,6 +162,12 @@ void PhysicsWorld::after_frame() {
   // them) goes back over half a second: 128 a frame cost each such frame a twentieth of an ordinary one.
   constexpr size_t kBlocksFreedPerFrame = 48;
   impl_->broadphase.free_dropped(kBlocksFreedPerFrame);
+  constexpr size_t kBodiesFreedPerFrame = 16;
+  std::vector<Proxy*>& buried = impl_->buried;
+  for (size_t i = 0; i < kBodiesFreedPerFrame && !buried.empty(); ++i) {
+    free_proxy(buried.back());
+    buried.pop_back();
+  }
 }
 
 void PhysicsWorld::set_bulk_leave(bool on) {

@@ -37,8 +37,9 @@ struct Proxy {
 
 struct ColliderProxy : Proxy {
   Collider* collider = nullptr;
-  btCollisionObject* own = nullptr;   // static or trigger collider: its own Bullet object
-  btCollisionShape* shape = nullptr;  // from the shape cache while in the world
+  btCollisionObject* own = nullptr;    // static or trigger collider: its own Bullet object
+  btCollisionObject* spent = nullptr;  // a spare's memory for one: an earlier collider's, its life ended
+  btCollisionShape* shape = nullptr;   // from the shape cache while in the world
   // The component's fields when it was last taken in (a change re-inserts it).
   Vec3 f_dims{0}, f_center{0};
   bool f_trigger = false;

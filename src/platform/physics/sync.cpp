@@ -218,7 +218,10 @@ void PhysicsWorld::Impl::insert_collider(ColliderProxy& p) {
 // A static collider or a trigger: its own Bullet object, asleep (its bounds change only when it is moved).
 void PhysicsWorld::Impl::make_own(ColliderProxy& p) {
   if (!p.own) {
-    p.own = new btCollisionObject();
+    // A Bullet object an earlier collider left behind is made anew in place: a scene's walls come and go by
+    // the hundred, and each allocation costs more than the object's own making.
+    p.own = p.spent ? new (p.spent) btCollisionObject() : new btCollisionObject();
+    p.spent = nullptr;
     p.own->setUserPointer(&p);
   }
   p.own->setCollisionShape(p.shape);
