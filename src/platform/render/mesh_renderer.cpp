@@ -50,8 +50,8 @@ Material& MeshRenderer::material() {
   return own_;
 }
 
-Material& MeshRenderer::renew_material(std::shared_ptr<Shader> s) {
-  own_.shader = std::move(s);
+Material& MeshRenderer::renew_material(const std::shared_ptr<Shader>& s) {
+  if (own_.shader != s) own_.shader = s;
   own_.main_texture.reset();
   own_.texture_offset = Vec2(0);
   own_.texture_scale = Vec2(1);

@@ -36,8 +36,9 @@ class MeshRenderer : public Component {
   // The renderer's own material: made once (a copy of the shared one, if any) and drawn from then on.
   Material& material();
   // Resets the own material to a fresh one of `s` (no texture, offset 0, scale 1, white), draws it from now
-  // on and returns it. Meant to be called every frame: it reuses the same object, nothing is allocated.
-  Material& renew_material(std::shared_ptr<Shader> s);
+  // on and returns it. Meant to be called every frame: it reuses the same object, nothing is allocated, and a
+  // shader or texture it already holds is not handed over again (each hand-over is a shared count changing).
+  Material& renew_material(const std::shared_ptr<Shader>& s);
   // Draws `m` (shared with others) from now on; null goes back to the own material.
   void set_shared_material(std::shared_ptr<Material> m);
   // What the renderer draws.

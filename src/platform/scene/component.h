@@ -3,6 +3,7 @@
 // frame order of the engine (see world.h).
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/scene/object.h"
 #include "platform/time/routine.h"
@@ -82,5 +83,17 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
 };
+
+// A component of exactly T is told by its type alone; only the others need the full cast (to find a T they
+// derive from). The first frame of a stretch of walls asks this hundreds of times.
+template <class T>
+T* GameObject::get_component() const {
+  for (auto& c : components_) {
+    Component* raw = c.get();
+    if (typeid(*raw) == typeid(T)) return static_cast<T*>(raw);
+    if (auto* t = dynamic_cast<T*>(raw)) return t;
+  }
+  return nullptr;
+}
 
 }  // namespace qe

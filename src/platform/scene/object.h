@@ -101,13 +101,9 @@ class GameObject {
   // Index among the parent's children (or among the scene roots).
   size_t sibling_index() const;
 
-  // Components.
+  // Components (get_component is defined in component.h, where a component's type can be looked at).
   template <class T>
-  T* get_component() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
-  }
+  T* get_component() const;
   template <class T>
   T* get_component_in_children() const;
   template <class T>

@@ -27,20 +27,30 @@ bool World::held(std::string_view reason) const {
 
 // Components whose object is hidden wait; components created during these steps start next frame. The frame
 // after a stretch of walls looks at nearly a thousand components made long ago: each, and then its object,
-// is fetched a few ahead of its turn.
+// is fetched a few ahead of its turn. Components of one object follow each other: whether the object shows
+// is looked up once for them, and again only after a first-frame step ran (it may have hidden or shown it).
 void World::run_first_frames() {
   std::vector<Component*>& waiting = still_waiting_;
   waiting.clear();
   const size_t n = pending_start_.size();
   constexpr size_t kAhead = 8;
+  const GameObject* known = nullptr;
+  bool shows = false;
   for (size_t i = 0; i < n; ++i) {
     if (i + 2 * kAhead < n) __builtin_prefetch(pending_start_[i + 2 * kAhead]);
     if (i + kAhead < n) __builtin_prefetch(&pending_start_[i + kAhead]->object_->active_);
     Component* c = pending_start_[i];
     if (c->destroyed_) continue;
-    if (c->active_and_enabled()) {
+    if (c->object_ != known) {
+      known = c->object_;
+      shows = known->active_in_hierarchy();
+    }
+    if (shows && c->enabled_) {
       c->started_ = true;
-      if (c->type_->phases & kPhaseStart) c->start();
+      if (c->type_->phases & kPhaseStart) {
+        c->start();
+        known = nullptr;
+      }
     } else {
       waiting.push_back(c);
     }
