@@ -56,6 +56,54 @@ TEST_F(PhysicsTest, OverlapSphereSeesMovesMadeSinceTheLastStep) {
   EXPECT_TRUE(phys->overlap_sphere({10, 0, 0}, 0.5f).empty());
 }
 
+// The query's own test of boxes and spheres stands in for Bullet's closest points: the same colliders, box
+// edges and corners rounded by the collision margin as Bullet's are, for boxes turned or not, thin or thick,
+// triggers, layers, a body of two parts and a kinematic one. Many spheres of every size are thrown at them,
+// most of them grazing something.
+TEST_F(PhysicsTest, OverlapSphereMeetsWhatBulletsClosestPointsMeet) {
+  box("Road", {0, -1, 0}, {6, 1, 20});
+  box("Thin", {2, 1, 0}, {0.02f, 2, 3});
+  box("Zone", {-2, 1, 2}, {1, 1, 1}, true);
+  box("Burst", {0, 2, -3}, {1, 1, 1}, false, layer::kBurst);
+  GameObject* turned = box("Turned", {-2, 1, -2}, {1, 0.5f, 2});
+  turned->transform().set_rotation(glm::angleAxis(0.7f, glm::normalize(Vec3(1, 2, 0.5f))));
+  GameObject* flat = box("Flat", {3, 0.5f, 4}, {2, 0.1f, 2});
+  flat->transform().set_rotation(glm::angleAxis(0.3f, Vec3(0, 1, 0)));
+  sphere("Ball", {0, 1, 3}, 0.5f);
+  sphere("Pickup", {1, 1, -1}, 0.7f, true);
+  GameObject* two = world->create_object("Two");
+  two->transform().set_position({-1, 3, 0});
+  body(two, 1, false);
+  for (Vec3 at : {Vec3(0.5f, 0, 0), Vec3(-0.5f, 0.2f, 0)}) {
+    GameObject* part = box("Part", {0, 0, 0}, {0.6f, 0.6f, 0.6f});
+    part->set_parent(two, false);
+    part->transform().set_local_position(at);
+  }
+  GameObject* slider = box("Slider", {1, 0.5f, 5}, {1, 1, 1});
+  body(slider)->is_kinematic = true;
+  steps(1);
+
+  uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return float(seed >> 40) / float(1 << 24);
+  };
+  const uint32_t masks[] = {kAllLayers, kAllLayers & ~(1u << layer::kBurst), 1u << layer::kBurst};
+  int met = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const Vec3 centre(next() * 10 - 5, next() * 6 - 2, next() * 14 - 7);
+    const float radius = 0.02f + next() * next() * 3;
+    const uint32_t mask = masks[i % 3];
+    phys->set_exact_queries(true);
+    const std::vector<std::string> own = names(phys->overlap_sphere(centre, radius, mask));
+    phys->set_exact_queries(false);
+    const std::vector<std::string> bullet = names(phys->overlap_sphere(centre, radius, mask));
+    met += int(own.size());
+    ASSERT_EQ(own, bullet) << "at " << centre.x << "," << centre.y << "," << centre.z << " r " << radius;
+  }
+  EXPECT_GT(met, 1000) << "the spheres meet things";
+}
+
 TEST(ExplosionLaw, StrengthFallsLinearlyAndTheLoweredCentreLifts) {
   struct Case {
     Vec3 body;

@@ -76,6 +76,10 @@ class PhysicsWorld : public Subsystem, private ComponentWatcher {
   // emptied at once rather than one removal each, and the broadphase's memory goes back over the next frames
   // (on by default). Nothing the game sees depends on it; tests compare the two.
   void set_bulk_leave(bool on);
+  // overlap_sphere tells what the sphere touches by its own test of the shapes as Bullet's narrowphase sees
+  // them (on by default), or by Bullet's closest-point test, which takes thousands of instructions a box.
+  // Tests compare the two.
+  void set_exact_queries(bool on);
 
   // Counts for the state dump and tests.
   size_t collider_count() const;

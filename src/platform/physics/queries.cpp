@@ -1,5 +1,6 @@
 // Scene queries (overlap tests) and the explosion law.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/convert.h"
@@ -34,7 +35,93 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
   std::vector<ColliderProxy*> found;
 };
 
+// Whether the shape, placed at `pose`, touches the sphere as Bullet's closest-point test measures it: a box
+// is its core (the half extents less the collision margin) grown by the margin, so that its edges and corners
+// are rounded; a sphere is its centre grown by its radius. Touching counts. Worked out as Bullet's own
+// closed forms work it out (a square root, then the gap), so that a sphere just touching is answered alike.
+// Other shapes: unknown (-1).
+int touches(const btCollisionShape& shape, const btTransform& pose, const btVector3& centre, btScalar radius) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const auto& box = static_cast<const btBoxShape&>(shape);
+      const btVector3& core = box.getHalfExtentsWithoutMargin();
+      const btVector3 local = pose.invXform(centre);
+      btVector3 closest = local;
+      closest.setMin(core);
+      closest.setMax(-core);
+      const btScalar d2 = (local - closest).length2();
+      return d2 <= SIMD_EPSILON || std::sqrt(d2) - (radius + box.getMargin()) <= 0;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
+      return (centre - pose.getOrigin()).length() - (radius + r) <= 0;
+    }
+    case EMPTY_SHAPE_PROXYTYPE:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+// Bullet's contact test of the probe, with the narrowphase of boxes and spheres (and compounds of them) done
+// by `touches`: the same colliders of the broadphase, filtered the same way.
+void exact_contacts(const btCollisionWorld& world, btCollisionObject& probe, OverlapHits& hits) {
+  const btVector3& centre = probe.getWorldTransform().getOrigin();
+  const btScalar radius = static_cast<const btSphereShape*>(probe.getCollisionShape())->getRadius();
+  btVector3 lo, hi;
+  probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
+  struct Near : btBroadphaseAabbCallback {
+    std::vector<btBroadphaseProxy*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+      found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+      return true;
+    }
+  } near;
+  const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(lo, hi, near);
+  btManifoldPoint touching(centre, centre, btVector3(0, 1, 0), 0);  // distance 0: the callback keeps it
+  for (btBroadphaseProxy* proxy : near.found) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == &probe || !hits.needsCollision(proxy)) continue;
+    const btCollisionShape& shape = *o->getCollisionShape();
+    const btCollisionObjectWrapper probe_side(nullptr, probe.getCollisionShape(), &probe,
+                                              probe.getWorldTransform(), -1, -1);
+    auto report = [&](const btCollisionShape& part, const btTransform& pose, int child) {
+      const int t = touches(part, pose, centre, radius);
+      if (t < 0) return false;
+      const btCollisionObjectWrapper other(nullptr, &part, o, pose, -1, child);
+      if (t > 0) hits.addSingleResult(touching, &probe_side, -1, -1, &other, -1, child);
+      return true;
+    };
+    bool known = true;
+    if (shape.isCompound()) {
+      const auto& compound = static_cast<const btCompoundShape&>(shape);
+      for (int i = 0; i < compound.getNumChildShapes() && known; ++i)
+        known = touches(*compound.getChildShape(i), o->getWorldTransform() * compound.getChildTransform(i),
+                        centre, radius) >= 0;
+      for (int i = 0; known && i < compound.getNumChildShapes(); ++i)
+        report(*compound.getChildShape(i), o->getWorldTransform() * compound.getChildTransform(i), i);
+    } else {
+      known = report(shape, o->getWorldTransform(), -1);
+    }
+    if (known) continue;
+    // A shape of another kind: Bullet's own test of this pair.
+    struct One : btCollisionWorld::ContactResultCallback {
+      OverlapHits& hits;
+      explicit One(OverlapHits& h) : hits(h) {}
+      btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int pa, int ia,
+                               const btCollisionObjectWrapper* b, int pb, int ib) override {
+        return hits.addSingleResult(cp, a, pa, ia, b, pb, ib);
+      }
+    } one(hits);
+    const_cast<btCollisionWorld&>(world).contactPairTest(&probe, const_cast<btCollisionObject*>(o), one);
+  }
+}
+
 }  // namespace
+
+void PhysicsWorld::set_exact_queries(bool on) {
+  impl_->exact_queries = on;
+}
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float radius, uint32_t layer_mask) {
   Impl& w = *impl_;
@@ -47,7 +134,10 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float ra
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(centre)));
   probe.setUserIndex(kFlagProbe);
   OverlapHits hits(w, probe, layer_mask);
-  w.world.contactTest(&probe, hits);
+  if (w.exact_queries)
+    exact_contacts(w.world, probe, hits);
+  else
+    w.world.contactTest(&probe, hits);
   w.debris.overlapping(to_bt(centre), shape.getRadius(), [&](BodyProxy& b) {
     if (layer_mask & (1u << b.parts[0]->layer)) hits.found.push_back(b.parts[0]);
   });
