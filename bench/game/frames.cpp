@@ -14,6 +14,7 @@
 // ratios, in time to glFinish and in CPU time of every thread; the crash frames (from the burst until the
 // ball comes back) and the spawn-burst frames against the median, with the triangles drawn; and resident
 // memory at every game minute.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +58,31 @@ enum Way { kGame, kWorld, kShaded, kUnlit, kWays };
 struct Series {
   Samples way[kWays];
   std::vector<int64_t> triangles;
+  // What each frame drew, and when: the frame's number, and for a crash frame the frames since the burst.
+  struct Drew {
+    size_t frame;
+    long since_burst;
+    int draw_calls, instances, ui_quads;
+  };
+  std::vector<Drew> drew;
 };
+
+// The slowest frames of a series, with what they drew beside the median frame's.
+void print_slowest(const char* what, const Series& s, double median, size_t count) {
+  std::vector<size_t> order(s.way[kGame].ms.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return s.way[kGame].ms[a] > s.way[kGame].ms[b]; });
+  for (size_t k = 0; k < order.size() && k < count; ++k) {
+    const size_t i = order[k];
+    const Series::Drew& d = s.drew[i];
+    std::printf(
+        "  slowest %s: frame %zu (%ld after the burst), %.2f ms (%.2fx), world pass %.2f ms, shaded floor %.2f "
+        "ms; %lld triangles, %d draw calls, %d instances, %d UI quads\n",
+        what, d.frame + 1, d.since_burst, s.way[kGame].ms[i], median > 0 ? s.way[kGame].ms[i] / median : 0.0,
+        s.way[kWorld].ms[i], s.way[kShaded].ms[i], static_cast<long long>(s.triangles[i]), d.draw_calls,
+        d.instances, d.ui_quads);
+  }
+}
 
 // Draws with `draw`, timed to glFinish.
 template <class F>
@@ -135,7 +160,10 @@ int main(int argc, char** argv) {
   for (Samples& s : all.way) s.reserve(frames_expected);
   all.triangles.assign(frames_expected, 0);
   all.triangles.clear();
+  all.drew.assign(frames_expected, {});
+  all.drew.clear();
   size_t last_count = w.object_count();
+  long burst_at = -1;  // the frame the last burst came in
   int ui_quads_most = 0;
   // The first frame that draws the world: at an app start, the one that lifts the loading overlay.
   long world_first_shown = -1;
@@ -170,7 +198,11 @@ int main(int argc, char** argv) {
     std::vector<Series*> into = {&all};
     const quillane::Game_Stop* ball = quillane::Game_Stop::Instance.get();
     const size_t count = w.object_count();
-    if (ball && !ball->destroyed() && !ball->game_object().active_self()) into.push_back(&crash);
+    const size_t frame = all.way[kGame].ms.size();
+    const bool crashed = ball && !ball->destroyed() && !ball->game_object().active_self();
+    if (crashed && (burst_at < 0 || crash.drew.empty() || crash.drew.back().frame + 1 != frame))
+      burst_at = long(frame);
+    if (crashed) into.push_back(&crash);
     if (count > last_count + 100) into.push_back(&burst);
     if (!all.way[kGame].ms.empty() && bench::scene_loaded_since(sweeper_before))
       loads.push_back(all.way[kGame].ms.size());
@@ -180,6 +212,8 @@ int main(int argc, char** argv) {
         s->way[k].cpu.push_back(one.way[k].cpu[0]);
       }
       s->triangles.push_back(stats.triangles);
+      s->drew.push_back({frame, crashed ? long(frame) - burst_at : -1, stats.draw_calls, stats.instances,
+                         stats.ui_quads});
     }
     last_count = count;
     if (w.clock().time() >= next_minute) {
@@ -229,6 +263,13 @@ int main(int argc, char** argv) {
       "above "
       "2x: %ld of all, %ld crash\n",
       worst(crash), worst(burst), long(above(all)), long(above(crash)));
+  print_slowest("crash frame", crash, median, 4);
+  print_slowest("burst frame", burst, median, 3);
+  {
+    const qe::RenderStats stats = renderer->stats();
+    std::printf("  (the last frame drew %d draw calls, %d instances, %d UI quads)\n", stats.draw_calls,
+                stats.instances, stats.ui_quads);
+  }
   // A restart's own frames: the tap's, which loads the scene, and the three after it.
   const double median_cpu = percentile(all.way[kGame].cpu, 0.5);
   for (size_t at : loads) {
@@ -245,9 +286,9 @@ int main(int argc, char** argv) {
   std::vector<double> tri(all.triangles.begin(), all.triangles.end());
   std::printf("triangles: median frame %.0f, crash frames at most %lld; UI quads at most %d\n",
               percentile(tri, 0.5), static_cast<long long>(most(crash.triangles)), ui_quads_most);
-  // What the frame samples filled by the end (they grow by 72 bytes a frame, the crash and burst ones aside).
+  // What the frame samples filled by the end (they grow by 104 bytes a frame, the crash and burst ones aside).
   const double samples_mib =
-      double(game.size() * (sizeof(double) * 2 * kWays + sizeof(int64_t))) / (1024.0 * 1024.0);
+      double(game.size() * (sizeof(double) * 2 * kWays + sizeof(int64_t) + sizeof(Series::Drew))) / (1024.0 * 1024.0);
   std::printf(
       "resident memory, rendered play (the floors' and the world pass's GL objects in it; the benchmark's "
       "own "
