@@ -132,8 +132,8 @@ void DebrisSet::step(const btCollisionWorld& world, btBroadphaseInterface& broad
     if (b.getLinearDamping() != p.drag || b.getAngularDamping() != p.angular_drag) {
       p.drag = b.getLinearDamping();
       p.angular_drag = b.getAngularDamping();
-      p.keep_v = std::pow(1 - p.drag, dt);
-      p.keep_w = std::pow(1 - p.angular_drag, dt);
+      p.keep_v = kept_v_.of(p.drag, dt);
+      p.keep_w = kept_w_.of(p.angular_drag, dt);
     }
     const bool falls = !(b.getFlags() & BT_DISABLE_WORLD_GRAVITY);
     p.v = (b.getLinearVelocity() +

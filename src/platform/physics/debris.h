@@ -8,6 +8,7 @@
 // writes it as for any body.
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -104,6 +105,22 @@ class DebrisSet {
   int steps_ = 0;        // physics steps taken
   float owed_ = 0;       // time since the pieces last moved
   btScalar erp_ = 0.2f;  // the share of an overlap put right in this solve
+  // What is kept of the velocity and the spin over a step, for the last damping asked for: a burst's pieces
+  // all have the same.
+  struct Kept {
+    btScalar damping = -1;
+    float dt = 0;
+    btScalar keep = 1;
+    btScalar of(btScalar d, float step) {
+      if (d != damping || step != dt) {
+        damping = d;
+        dt = step;
+        keep = std::pow(1 - d, step);
+      }
+      return keep;
+    }
+  };
+  Kept kept_v_, kept_w_;
 };
 
 }  // namespace qe::detail

@@ -86,7 +86,8 @@ void PhysicsWorld::Impl::remove(Collider& c) {
 void PhysicsWorld::Impl::add(Rigidbody& r) {
   BodyProxy*& slot = ProxyAccess::of(r);
   if (slot) return;
-  auto* b = new BodyProxy;
+  BodyProxy* b = ProxyAccess::take_prepared_proxy(r);
+  if (!b) b = new BodyProxy;
   b->is_body = true;
   b->rb = &r;
   b->object = &r.game_object();

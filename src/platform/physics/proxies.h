@@ -96,11 +96,17 @@ struct ProxyAccess {
   static Vec3& pending_velocity(Rigidbody& r) { return r.velocity_; }
   static Vec3& pending_angular(Rigidbody& r) { return r.angular_velocity_; }
   static Vec3& pending_force(Rigidbody& r) { return r.force_; }
-  // The slot prepare_ahead took for the body, handed over once (null if none).
-  static void* take_prepared_slot(Rigidbody& r) {
+  // The body prepare_ahead built in a slot, without shape or mass, handed over once (null if none).
+  static btRigidBody* take_prepared_body(Rigidbody& r) {
     void* slot = r.body_slot_;  // (not std::exchange: a NotCopied moved from gives a fresh value)
     r.body_slot_ = nullptr;
-    return slot;
+    return static_cast<btRigidBody*>(slot);
+  }
+  // The proxy prepare_ahead made for the body, handed over once (null if none).
+  static BodyProxy* take_prepared_proxy(Rigidbody& r) {
+    BodyProxy* b = r.proxy_ahead_;
+    r.proxy_ahead_ = nullptr;
+    return b;
   }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
+#include <new>
+
 #include "platform/physics/body_slots.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/convert.h"
@@ -75,11 +77,27 @@ void Rigidbody::wake_up() {
 }
 
 void Rigidbody::prepare_ahead() {
-  if (!body_slot_ && !ProxyAccess::of(*this)) body_slot_ = detail::take_body_slot();
+  if (ProxyAccess::of(*this)) return;
+  if (!body_slot_) {
+    body_slot_ = detail::take_body_slot();
+    // Bullet's construction of a body is most of its making: the physics gives it its shape and mass when it
+    // takes it, which leaves it as if built with them.
+    new (body_slot_) btRigidBody(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr));
+  }
+  if (!proxy_ahead_) {
+    // With room for the one collider a loose piece has.
+    proxy_ahead_ = new detail::BodyProxy;
+    proxy_ahead_->attached.reserve(1);
+    proxy_ahead_->parts.reserve(1);
+  }
 }
 
 Rigidbody::~Rigidbody() {
-  if (body_slot_) detail::give_body_slot(body_slot_);
+  if (body_slot_) {
+    static_cast<btRigidBody*>(static_cast<void*>(body_slot_))->~btRigidBody();
+    detail::give_body_slot(body_slot_);
+  }
+  delete proxy_ahead_;
 }
 
 void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {

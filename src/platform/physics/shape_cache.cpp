@@ -25,7 +25,17 @@ btCollisionShape* ShapeCache::box(const Vec3& half) {
 }
 
 btCollisionShape* ShapeCache::sphere(float radius) {
-  return acquire({1, quantise(radius), 0, 0}, Vec3(radius));
+  if (last_sphere_ && radius == last_radius_) return take(*last_sphere_);
+  btCollisionShape* shape = acquire({1, quantise(radius), 0, 0}, Vec3(radius));
+  last_sphere_ = static_cast<Entry*>(shape->getUserPointer());
+  last_radius_ = radius;
+  return shape;
+}
+
+btCollisionShape* ShapeCache::take(Entry& e) {
+  if (e.refs == 0) --unused_;
+  ++e.refs;
+  return e.shape.get();
 }
 
 btCollisionShape* ShapeCache::acquire(const Key& key, const Vec3& dims) {
@@ -37,11 +47,10 @@ btCollisionShape* ShapeCache::acquire(const Key& key, const Vec3& dims) {
     else
       e.shape = std::make_unique<btSphereShape>(dims.x);
     e.shape->setUserPointer(&e);
-  } else if (e.refs == 0) {
-    --unused_;
+    ++e.refs;
+    return e.shape.get();
   }
-  ++e.refs;
-  return e.shape.get();
+  return take(e);
 }
 
 void ShapeCache::release(btCollisionShape* shape) {
@@ -52,6 +61,7 @@ void ShapeCache::release(btCollisionShape* shape) {
 
 void ShapeCache::trim() {
   if (unused_ <= kMaxUnused) return;
+  last_sphere_ = nullptr;
   for (auto it = entries_.begin(); it != entries_.end();)
     it = it->second.refs == 0 ? entries_.erase(it) : std::next(it);
   unused_ = 0;

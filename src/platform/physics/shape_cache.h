@@ -35,9 +35,13 @@ class ShapeCache {
     int refs = 0;
   };
   btCollisionShape* acquire(const Key& key, const Vec3& dims);
+  btCollisionShape* take(Entry& e);
 
   std::unordered_map<Key, Entry, KeyHash> entries_;
   size_t unused_ = 0;
+  // The sphere last asked for: a burst's pieces all ask for the same one, one after the other.
+  Entry* last_sphere_ = nullptr;
+  float last_radius_ = 0;
 };
 
 }  // namespace qe::detail

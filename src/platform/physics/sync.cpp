@@ -410,14 +410,18 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
   btVector3 inertia(0, 0, 0);
   if (mass > 0 && !b.parts.empty()) shape->calculateLocalInertia(mass, inertia);
   const bool first = !b.body;
-  if (first) {
-    const btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-    // In the slot taken ahead, if any.
-    void* slot = ProxyAccess::take_prepared_slot(rb);
-    b.body = slot ? new (slot) btRigidBody(info) : new btRigidBody(info);
-    b.body_in_slot = slot != nullptr;
+  btRigidBody* ahead = first ? ProxyAccess::take_prepared_body(rb) : nullptr;
+  if (first && !ahead) {
+    b.body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
     b.body->setUserPointer(&b);
   } else {
+    if (ahead) {
+      // Built ahead with Bullet's defaults and nothing else: its shape and mass make it what building it
+      // with them would have made.
+      b.body = ahead;
+      b.body_in_slot = true;
+      b.body->setUserPointer(&b);
+    }
     b.body->setCollisionShape(shape);
     b.body->setMassProps(mass, inertia);
     b.body->updateInertiaTensor();
