@@ -96,6 +96,8 @@ struct ProxyAccess {
   static Vec3& pending_velocity(Rigidbody& r) { return r.velocity_; }
   static Vec3& pending_angular(Rigidbody& r) { return r.angular_velocity_; }
   static Vec3& pending_force(Rigidbody& r) { return r.force_; }
+  // Where prepare_ahead built the body, while it waits (null if none).
+  static const void* prepared_body(const Rigidbody& r) { return r.body_slot_; }
   // The body prepare_ahead built in a slot, without shape or mass, handed over once (null if none).
   static btRigidBody* take_prepared_body(Rigidbody& r) {
     void* slot = r.body_slot_;  // (not std::exchange: a NotCopied moved from gives a fresh value)

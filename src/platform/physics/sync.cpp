@@ -106,7 +106,25 @@ void PhysicsWorld::Impl::sync_in() {
     refresh_watch(*colliders[i]);
   }
   insert_arriving();
-  for (size_t i = 0; i < bodies.size(); ++i) sync_body(*bodies[i]);
+  // A burst's pieces arrive together, made long ago: each body's proxy, component, object and Bullet body are
+  // fetched a few ahead of its turn (the proxy first, since it points at the rest).
+  const size_t m = bodies.size();
+  for (size_t i = 0; i < m; ++i) {
+    if (i + 2 * kAhead < m) __builtin_prefetch(bodies[i + 2 * kAhead]);
+    if (i + kAhead < m) {
+      const BodyProxy& ahead = *bodies[i + kAhead];
+      __builtin_prefetch(ahead.rb);
+      __builtin_prefetch(ahead.object);
+      if (ahead.body) __builtin_prefetch(ahead.body);
+      if (!ahead.in_world) {
+        // About to be built in: its Bullet body, made ahead, is written all over.
+        const char* body = static_cast<const char*>(ProxyAccess::prepared_body(*ahead.rb));
+        if (body)
+          for (size_t at = 0; at < sizeof(btRigidBody); at += 64) __builtin_prefetch(body + at, 1);
+      }
+    }
+    sync_body(*bodies[i]);
+  }
   enter_due();
   shapes.trim();
 }
@@ -123,7 +141,15 @@ void PhysicsWorld::Impl::insert_arriving() {
     std::swap(arriving[i - 1], arriving[x % i]);
   }
   const size_t waiting_before = waiting.size();
-  for (ColliderProxy* p : arriving) insert_collider(*p);
+  constexpr size_t kAhead = 4;
+  for (size_t i = 0; i < arriving.size(); ++i) {
+    if (i + kAhead < arriving.size()) {
+      const ColliderProxy& ahead = *arriving[i + kAhead];
+      __builtin_prefetch(ahead.collider);
+      __builtin_prefetch(ahead.object);
+    }
+    insert_collider(*arriving[i]);
+  }
   arriving.clear();
   check_new_waiting(waiting_before);
 }

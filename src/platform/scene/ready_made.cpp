@@ -13,14 +13,21 @@ void World::keep_ready(Build build, size_t count) {
       r.wanted = std::max(r.wanted, count);
       return;
     }
-  ready_made_.push_back({build, count, {}});
+  ReadyMade& r = ready_made_.emplace_back();
+  r.build = build;
+  r.wanted = count;
 }
 
 GameObject* World::create_ready(Build build, std::string name) {
   for (ReadyMade& r : ready_made_) {
     if (r.build != build || r.made.empty()) continue;
+    const size_t last = r.made.size() - 1;
+    fetch_lines(r.lines, r.lines_end, last);
+    if (last > 0) fetch_lines(r.lines, r.lines_end, last - 1);  // the next one taken, most likely
     GameObject* o = r.made.back();
     r.made.pop_back();
+    r.lines_end.pop_back();
+    r.lines.resize(r.lines_end.empty() ? 0 : r.lines_end.back());
     r.taken = true;
     o->set_name(std::move(name));
     adopt(o);
@@ -51,9 +58,9 @@ size_t World::prepare_ready_made(size_t budget) {
     while (r.made.size() < r.wanted && mine > 0) {
       GameObject* o = make_object({}, nullptr, /*prototype=*/true);
       r.build(*this, *o);
-      // Only the creation steps are done ahead: an object built in code keeps no lines to fetch.
-      prepare_ahead(o, nullptr);
+      prepare_ahead(o, &r.lines);
       r.made.push_back(o);
+      r.lines_end.push_back(r.lines.size());
       --mine;
     }
     if (r.made.size() >= r.wanted) r.taken = false;

@@ -298,9 +298,10 @@ size_t World::prepare_ahead(GameObject* copy, std::vector<const void*>* lines) {
   return objects;
 }
 
-void World::ReadyCopies::fetch(size_t copy) const {
-  const size_t from = copy > 0 ? lines_end[copy - 1] : 0;
-  for (size_t i = from; i < lines_end[copy]; ++i) __builtin_prefetch(lines[i], 1);
+void World::fetch_lines(const std::vector<const void*>& lines, const std::vector<size_t>& lines_end,
+                        size_t which) {
+  const size_t from = which > 0 ? lines_end[which - 1] : 0;
+  for (size_t i = from; i < lines_end[which]; ++i) __builtin_prefetch(lines[i], 1);
 }
 
 size_t World::ready_copies() const {

@@ -294,6 +294,10 @@ class World {
 
   SceneLibrary scenes_;
   std::map<const ObjectDesc*, GameObject*> prototypes_;
+  // Prefetches the lines of one object made ahead, of those noted one after the other (`lines_end`: where
+  // each one's end).
+  static void fetch_lines(const std::vector<const void*>& lines, const std::vector<size_t>& lines_end,
+                          size_t which);
   // Copies of templates made ahead, in quiet frames, so that a spawn of many (a stretch of walls, the first
   // fill of a reloaded scene) only brings them into the scene. A ready copy is built as a spawn would build
   // it, but stays outside the scene (no root, no creation order, never started, not counted) until a spawn
@@ -307,7 +311,7 @@ class World {
     // after another down its tree. Copies are taken from the back, so nothing here is ever freed.
     std::vector<const void*> lines;
     std::vector<size_t> lines_end;
-    void fetch(size_t copy) const;
+    void fetch(size_t copy) const { fetch_lines(lines, lines_end, copy); }
     size_t wanted = 0;   // the most spawned in one frame
     size_t taken = 0;    // spawned this frame
     size_t objects = 0;  // objects in one copy (the budget counts objects)
@@ -320,6 +324,10 @@ class World {
     size_t wanted = 0;
     std::vector<GameObject*> made;
     bool taken = false;  // some were taken since it was last full
+    // The memory each one's bring-in touches, as a ready copy's: a burst takes a hundred made long ago, and
+    // each one's lines are fetched while the one before is brought in.
+    std::vector<const void*> lines;
+    std::vector<size_t> lines_end;
   };
   std::vector<ReadyMade> ready_made_;
   std::unique_ptr<ReadyScene> ready_scene_;
