@@ -21,9 +21,11 @@ void World::keep_ready(Build build, size_t count) {
 GameObject* World::create_ready(Build build, std::string name) {
   for (ReadyMade& r : ready_made_) {
     if (r.build != build || r.made.empty()) continue;
+    // This one's lines, unless the one taken before fetched them, and the next one's.
     const size_t last = r.made.size() - 1;
-    fetch_lines(r.lines, r.lines_end, last);
-    if (last > 0) fetch_lines(r.lines, r.lines_end, last - 1);  // the next one taken, most likely
+    if (r.fetched != last) fetch_lines(r.lines, r.lines_end, last);
+    r.fetched = last > 0 ? last - 1 : kNone;
+    if (last > 0) fetch_lines(r.lines, r.lines_end, last - 1);
     GameObject* o = r.made.back();
     r.made.pop_back();
     r.lines_end.pop_back();
@@ -53,6 +55,7 @@ size_t World::ready_made(Build build) const {
 size_t World::prepare_ready_made(size_t budget) {
   constexpr size_t kAgainPerFrame = 2;
   for (ReadyMade& r : ready_made_) {
+    r.fetched = kNone;  // lines fetched in a frame gone are cold again
     size_t mine = r.taken ? std::min(budget, kAgainPerFrame) : budget;
     budget -= mine;
     while (r.made.size() < r.wanted && mine > 0) {

@@ -318,6 +318,7 @@ class World {
   };
   std::unordered_map<const ObjectDesc*, ReadyCopies> ready_;
   std::vector<ReadyCopies*> taken_this_frame_;
+  static constexpr size_t kNone = ~size_t(0);
   // What keep_ready asked for: how many to keep, and those made.
   struct ReadyMade {
     Build build = nullptr;
@@ -328,6 +329,7 @@ class World {
     // each one's lines are fetched while the one before is brought in.
     std::vector<const void*> lines;
     std::vector<size_t> lines_end;
+    size_t fetched = kNone;  // the one whose lines the one taken before fetched, in this frame
   };
   std::vector<ReadyMade> ready_made_;
   std::unique_ptr<ReadyScene> ready_scene_;
