@@ -248,7 +248,7 @@ class World {
   // Lets the components of a copy made outside the scene do ahead what they can of their creation steps, and
   // notes the memory its bring-in will touch (when `lines` is given); returns the number of objects in it.
   size_t prepare_ahead(GameObject* copy, std::vector<const void*>* lines);
-  void prepare_ready();
+  void prepare_ready(bool make);
   size_t prepare_ready_made(size_t budget);
   void run_first_frames();
   void check_new_templates();
