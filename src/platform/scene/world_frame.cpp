@@ -60,7 +60,7 @@ void World::run_first_frames() {
 }
 
 void World::frame(float dt) {
-  const uint64_t created_before = next_order_;
+  frame_first_order_ = next_order_;
   clock_.begin_frame(dt);
   // 1. platform events
   input_.begin_frame();
@@ -119,7 +119,7 @@ void World::frame(float dt) {
   free_destroyed();
   // Copies are made ahead only in frames that brought nothing into the scene, and the scene's own copy only
   // in frames that made no template copies: no frame pays for two of these.
-  const bool quiet = next_order_ == created_before;
+  const bool quiet = quiet_frame();
   const size_t objects_before = objects_.size();
   prepare_ready(quiet);
   if (quiet && objects_.size() == objects_before) prepare_ready_scene();

@@ -90,7 +90,7 @@ void GlyphWarmer::look(World& w, Vec2 window, const GlyphCache& glyphs) {
 }
 
 void GlyphWarmer::after_frame(World& w, Vec2 window, GlyphCache& glyphs, bool drew_new) {
-  if (drew_new) return;
+  if (drew_new || !w.quiet_frame()) return;
   if (todo_.empty()) {
     if (frames_to_look_-- > 0) return;
     frames_to_look_ = kFramesBetweenLooks;

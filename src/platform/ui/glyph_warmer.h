@@ -1,9 +1,9 @@
 #pragma once
 // Rasterises ahead the glyphs the scene's texts can show, hidden panels' texts too, a few at the end of each
-// frame that drew no new glyph: a panel that shows for the first time (the game-over card) then finds its
-// glyphs in the pages and its first frame costs what its later frames do. Each text is taken at the pixel
-// size it shows at where it stands now (its canvas's scale and its parents' scales); a text with a digit in
-// it gets all ten, since its number changes.
+// frame that drew no new glyph and brought no object into the scene (World::quiet_frame): a panel that shows
+// for the first time (the game-over card) then finds its glyphs in the pages and its first frame costs what
+// its later frames do. Each text is taken at the pixel size it shows at where it stands now (its canvas's
+// scale and its parents' scales); a text with a digit in it gets all ten, since its number changes.
 #include <cstdint>
 #include <string>
 #include <vector>
