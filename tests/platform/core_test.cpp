@@ -335,6 +335,32 @@ TEST_F(WorldTest, SpawnsFromReadyCopiesLookLikeFreshCopies) {
   EXPECT_EQ(w->objects_created(), fresh.orders.size() * 2 + scene_objects);
 }
 
+// A frame that spawns (here from the events handed to the main thread) pays for its spawns only: the copies
+// it took are made again from the next frame on, which brought nothing into the scene.
+TEST_F(WorldTest, CopiesAreMadeAheadOnlyInFramesThatSpawnNothing) {
+  w->load_scene_now(0);
+  w->frame(1.0f / 60.0f);
+  const qe::Template t{w->find_template("Block")};
+  bool quiet_inside = true;
+  auto spawn_three_in_a_frame = [&] {
+    w->post_to_main_thread([&] {
+      for (int i = 0; i < 3; ++i) w->spawn(t, qe::Vec3(float(i), 0, 40));
+      quiet_inside = w->quiet_frame();
+    });
+    w->frame(1.0f / 60.0f);
+  };
+  spawn_three_in_a_frame();
+  EXPECT_FALSE(quiet_inside);
+  EXPECT_EQ(w->ready_copies(), 0u) << "nothing made in the spawning frame";
+  w->frame(1.0f / 60.0f);
+  EXPECT_TRUE(w->quiet_frame());
+  EXPECT_EQ(w->ready_copies(), 3u) << "made in the quiet frame after it";
+  spawn_three_in_a_frame();
+  EXPECT_EQ(w->ready_copies(), 0u) << "the three ready ones taken, none made again yet";
+  w->frame(1.0f / 60.0f);
+  EXPECT_EQ(w->ready_copies(), 3u);
+}
+
 // The scene now showing is made again ahead of its reload, in the frames after it loads: the reload brings
 // those objects in, and nothing the game sees tells it from a scene built at the load.
 TEST_F(WorldTest, AReloadFromTheSceneMadeAheadPlaysAsAFreshLoad) {

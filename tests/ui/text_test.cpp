@@ -1,4 +1,6 @@
 // Text: measuring, wrapping, alignment words, UTF-8, and glyphs rasterised at the size they are shown at.
+#include <algorithm>
+
 #include "platform/ui/utf8.h"
 #include "ui_test_support.h"
 
@@ -150,3 +152,42 @@ TEST(Glyphs, TextIsPlacedByItsAlignment) {
 }
 
 }  // namespace
+
+// Glyphs of texts not drawn yet (a hidden panel) are placed ahead in quiet frames; a text that changes its
+// characters or the size it shows at after it was found whole gets the new ones too.
+TEST(Glyphs, HiddenTextsAreWarmedAheadAndAgainWhenTheyChange) {
+  UiWorld u;
+  GameObject* canvas = u.canvas();
+  GameObject* panel = u.element("Panel", canvas);
+  panel->set_active(false);
+  auto* t = u.element("Label", panel)->add_component<qe::Text>();
+  t->text = "AB";
+  t->font_size = 50;
+  const qe::GlyphCache& glyphs = u.ui().glyphs();
+  auto placed = [&](const std::string& chars, float scale) {
+    const int bucket = qe::GlyphCache::bucket_for(50 * scale);
+    return std::all_of(chars.begin(), chars.end(),
+                       [&](char c) { return glyphs.has(false, bucket, uint32_t(c)); });
+  };
+  constexpr int kRound = 2 * qe::GlyphWarmer::kFramesBetweenLooks + 4;
+  u.frames(kRound);
+  EXPECT_TRUE(placed("AB", 1));
+  struct Change {
+    const char* text;
+    float scale;
+  };
+  for (const Change& c : {Change{"CD", 1}, Change{"CD", 3}, Change{"EF", 3}, Change{"E7", 3}}) {
+    t->text = c.text;
+    panel->transform().set_local_scale(qe::Vec3(c.scale, c.scale, 1));
+    EXPECT_FALSE(placed(c.text, c.scale)) << c.text << " at " << c.scale;
+    u.frames(kRound);
+    EXPECT_TRUE(placed(c.text, c.scale)) << c.text << " at " << c.scale;
+  }
+  EXPECT_TRUE(placed("0123456789", 3)) << "a text with a digit gets all ten";
+  // The canvas's own scale is not the text's: the layout fits the canvas to the window.
+  canvas->transform().set_local_scale(qe::Vec3(5, 5, 1));
+  t->text = "GH";
+  u.frames(kRound);
+  EXPECT_TRUE(placed("GH", 3));
+  EXPECT_FALSE(panel->active_in_hierarchy()) << "none of it was drawn";
+}

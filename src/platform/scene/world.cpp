@@ -246,13 +246,15 @@ GameObject* World::spawn(const ObjectDesc& d, const Vec3& position, GameObject* 
 
 // At the end of a frame: each template asked for more in one frame than it had ready keeps that many from
 // now on, and a few copies are made, at most kObjectsPerFrame objects a frame, so that no frame pays for
-// many.
-void World::prepare_ready() {
+// many. A frame that brought objects into the scene (`make` false) only notes what was asked for: a stretch
+// of road's frame is the dearest of all, and its copies are made again from the next frame on.
+void World::prepare_ready(bool make) {
   for (ReadyCopies* r : taken_this_frame_) {
     r->wanted = std::max(r->wanted, r->taken);
     r->taken = 0;
   }
   taken_this_frame_.clear();
+  if (!make) return;
   constexpr size_t kObjectsPerFrame = 12;
   size_t budget = kObjectsPerFrame;
   for (auto& [desc, r] : ready_) {

@@ -131,6 +131,9 @@ class World {
   size_t ready_copies() const;
   // Objects made in the scene since the world began (benchmarks tell a frame's spawns by it).
   uint64_t objects_created() const { return next_order_ - 1; }
+  // Whether the frame now running has brought no object into the scene yet: work that can wait (copies made
+  // ahead, glyphs rasterised ahead) waits for such a frame, so that it never adds to a spawn's.
+  bool quiet_frame() const { return next_order_ == frame_first_order_; }
 
   // ---- objects that code builds, made ahead (ready_made.cpp) ----
   // `build` gives an object its components and their fields: a primitive of the game's own making.
@@ -248,7 +251,7 @@ class World {
   // Lets the components of a copy made outside the scene do ahead what they can of their creation steps, and
   // notes the memory its bring-in will touch (when `lines` is given); returns the number of objects in it.
   size_t prepare_ahead(GameObject* copy, std::vector<const void*>* lines);
-  void prepare_ready();
+  void prepare_ready(bool make);
   size_t prepare_ready_made(size_t budget);
   void run_first_frames();
   void check_new_templates();
@@ -279,6 +282,7 @@ class World {
   std::vector<GameObject*> roots_;
   size_t live_objects_ = 0;
   uint64_t next_order_ = 1;
+  uint64_t frame_first_order_ = 1;  // next_order_ when the frame now running began
   ComponentLists lists_;
   // Components by moment, in creation order (destroyed ones are swept out at the end of the frame).
   std::vector<Component*> update_, late_, fixed_, focus_, pending_start_;

@@ -60,6 +60,7 @@ void World::run_first_frames() {
 }
 
 void World::frame(float dt) {
+  frame_first_order_ = next_order_;
   clock_.begin_frame(dt);
   // 1. platform events
   input_.begin_frame();
@@ -116,10 +117,12 @@ void World::frame(float dt) {
   // 10. deferred destruction
   collect_destroyed();
   free_destroyed();
-  // The scene's own copy is made only in frames that make no template copies: no frame pays for both.
+  // Copies are made ahead only in frames that brought nothing into the scene, and the scene's own copy only
+  // in frames that made no template copies: no frame pays for two of these.
+  const bool quiet = quiet_frame();
   const size_t objects_before = objects_.size();
-  prepare_ready();
-  if (objects_.size() == objects_before) prepare_ready_scene();
+  prepare_ready(quiet);
+  if (quiet && objects_.size() == objects_before) prepare_ready_scene();
   for (auto& s : subsystems_) s->after_frame();
   // 11. render
   for (auto& s : subsystems_) s->render();

@@ -1,10 +1,11 @@
 #pragma once
 // Rasterises ahead the glyphs the scene's texts can show, hidden panels' texts too, a few at the end of each
-// frame that drew no new glyph: a panel that shows for the first time (the game-over card) then finds its
-// glyphs in the pages and its first frame costs what its later frames do. Each text is taken at the pixel
-// size it shows at where it stands now (its canvas's scale and its parents' scales); a text with a digit in
-// it gets all ten, since its number changes.
+// frame that drew no new glyph and brought no object into the scene (World::quiet_frame): a panel that shows
+// for the first time (the game-over card) then finds its glyphs in the pages and its first frame costs what
+// its later frames do. Each text is taken at the pixel size it shows at where it stands now (its canvas's
+// scale and its parents' scales); a text with a digit in it gets all ten, since its number changes.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/types.h"
@@ -28,8 +29,16 @@ class GlyphWarmer {
     int bucket;
     uint32_t code_point;
   };
+  // What the last look found at a place in the list of texts: whether every glyph of it was placed.
+  struct Whole {
+    bool whole = false;
+    bool bold = false;
+    int bucket = 0;
+    std::string chars;
+  };
   void look(World& w, Vec2 window, const GlyphCache& glyphs);
   std::vector<Wanted> todo_;
+  std::vector<Whole> whole_;
   int frames_to_look_ = 0;
 };
 
