@@ -320,13 +320,13 @@ TEST_F(WorldTest, SpawnsFromReadyCopiesLookLikeFreshCopies) {
   const size_t scene_objects = w->object_count();
   const Made fresh = spawn_three();
   const size_t roots = w->roots().size();
-  w->run_frames(3);  // the ready copies are made
-  EXPECT_EQ(w->ready_copies(), 3u);
+  w->run_frames(3);  // the ready copies are made: half as many again as the most taken in one frame
+  EXPECT_EQ(w->ready_copies(), 4u);
   EXPECT_EQ(w->object_count(), scene_objects) << "ready copies are not in the scene";
   EXPECT_EQ(w->roots().size(), roots);
   EXPECT_EQ(w->dump_state("x")["objects"].size(), scene_objects);
   const Made ready = spawn_three();
-  EXPECT_EQ(w->ready_copies(), 3u) << "taken, and made again";
+  EXPECT_EQ(w->ready_copies(), 4u) << "taken, and made again";
   EXPECT_EQ(ready.orders, fresh.orders);
   EXPECT_EQ(ready.orders, (std::vector<uint64_t>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(ready.count_after, fresh.count_after);

@@ -244,12 +244,13 @@ GameObject* World::spawn(const ObjectDesc& d, const Vec3& position, GameObject* 
   return o;
 }
 
-// At the end of a frame: each template asked for more in one frame than it had ready keeps that many from
-// now on, and a few copies are made, at most kObjectsPerFrame objects a frame, so that no frame pays for
-// many.
+// At the end of a frame: each template asked for more in one frame than it had ready keeps half as many
+// again from now on (the draws that choose the templates of a stretch differ from one stretch to the next: a
+// restart's first fill took up to two fifths more of a wall than the app start's had), and a few copies are
+// made, at most kObjectsPerFrame objects a frame, so that no frame pays for many.
 void World::prepare_ready() {
   for (ReadyCopies* r : taken_this_frame_) {
-    r->wanted = std::max(r->wanted, r->taken);
+    if (r->taken > r->wanted) r->wanted = r->taken + r->taken / 2;
     r->taken = 0;
   }
   taken_this_frame_.clear();
