@@ -42,8 +42,14 @@ class ComponentLists {
     lists_[t].push_back(c);
     for (ComponentWatcher* w : watchers_of(*c)) w->component_awake(*c);
   }
-  // A component of this type was destroyed: its list is swept at the end of the frame.
-  void mark_dirty(const TypeInfo& t);
+  // A component of this type was destroyed: its list is swept at the end of the frame (inline: a scene that
+  // goes marks three thousand).
+  void mark_dirty(uint32_t type) {
+    if (type < types_.size()) {
+      types_[type].dirty = true;
+      any_dirty_ = true;
+    }
+  }
   void sweep();
   void notify_destroyed(Component& c) const;
 

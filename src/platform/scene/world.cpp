@@ -248,12 +248,16 @@ GameObject* World::spawn(const ObjectDesc& d, const Vec3& position, GameObject* 
 // again from now on (the draws that choose the templates of a stretch differ from one stretch to the next: a
 // restart's first fill took up to two fifths more of a wall than the app start's had), and a few copies are
 // made, at most kObjectsPerFrame objects a frame, so that no frame pays for many.
-void World::prepare_ready() {
+void World::note_taken() {
   for (ReadyCopies* r : taken_this_frame_) {
     if (r->taken > r->wanted) r->wanted = r->taken + r->taken / 2;
     r->taken = 0;
   }
   taken_this_frame_.clear();
+}
+
+void World::prepare_ready() {
+  note_taken();
   constexpr size_t kObjectsPerFrame = 12;
   size_t budget = kObjectsPerFrame;
   for (auto& [desc, r] : ready_) {
@@ -382,11 +386,13 @@ void World::collect_destroyed() {
   }
   // A component destroyed on its own whose object goes too is freed with the object.
   std::erase_if(alone, [](Component* c) { return c->object_->destroyed_; });
+  // Only the types that have a destruction step are called (a scene that goes takes three thousand
+  // components, a handful of which have one).
   auto destruction_step = [this](Component* c) {
     if (!c->awoken_) return;
-    c->on_destroy();
+    if (c->type_->phases & kPhaseDestroy) c->on_destroy();
     lists_.notify_destroyed(*c);
-    lists_.mark_dirty(*c->type_);
+    lists_.mark_dirty(c->type_index());
   };
   for (GameObject* x : all)
     for (auto& c : x->components_) destruction_step(c.get());

@@ -248,6 +248,8 @@ class World {
   // Lets the components of a copy made outside the scene do ahead what they can of their creation steps, and
   // notes the memory its bring-in will touch (when `lines` is given); returns the number of objects in it.
   size_t prepare_ahead(GameObject* copy, std::vector<const void*>* lines);
+  // How many of each template this frame took: a template asked for more than it had keeps more from now on.
+  void note_taken();
   void prepare_ready();
   size_t prepare_ready_made(size_t budget);
   void run_first_frames();
@@ -329,6 +331,9 @@ class World {
   std::string active_name_;
   int pending_index_ = -1;
   int pending_delay_ = 0;
+  // Frames left in which nothing is made ahead: the one that loaded a scene and the one after it (which
+  // takes the first fill's colliders in and starts its walls) have enough work of their own.
+  int busy_after_load_ = 0;
   uint64_t dump_log_mark_ = 0;
   std::string data_error_;
   std::set<std::string> checked_scenes_;

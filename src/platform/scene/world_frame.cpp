@@ -83,6 +83,7 @@ void World::frame(float dt) {
       --pending_delay_;
     else
       try {
+        busy_after_load_ = 2;
         switch_scene(std::exchange(pending_index_, -1));
       } catch (const SceneError& e) {
         // Checked before anything of the old scene went: it stays, and the program is told to stop.
@@ -117,9 +118,14 @@ void World::frame(float dt) {
   collect_destroyed();
   free_destroyed();
   // The scene's own copy is made only in frames that make no template copies: no frame pays for both.
-  const size_t objects_before = objects_.size();
-  prepare_ready();
-  if (objects_.size() == objects_before) prepare_ready_scene();
+  if (busy_after_load_ > 0) {
+    --busy_after_load_;
+    note_taken();
+  } else {
+    const size_t objects_before = objects_.size();
+    prepare_ready();
+    if (objects_.size() == objects_before) prepare_ready_scene();
+  }
   for (auto& s : subsystems_) s->after_frame();
   // 11. render
   for (auto& s : subsystems_) s->render();
