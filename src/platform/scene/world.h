@@ -331,8 +331,8 @@ class World {
   std::string active_name_;
   int pending_index_ = -1;
   int pending_delay_ = 0;
-  // Frames left in which nothing is made ahead: the one that loaded a scene and the one after it (which
-  // takes the first fill's colliders in and starts its walls) have enough work of their own.
+  // Frames left in which nothing is made ahead nor freed: the one that loaded a scene and the one after it
+  // (which takes the first fill's colliders in and starts its walls) have enough work of their own.
   int busy_after_load_ = 0;
   uint64_t dump_log_mark_ = 0;
   std::string data_error_;

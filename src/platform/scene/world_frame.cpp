@@ -116,12 +116,12 @@ void World::frame(float dt) {
   run(late_, [](Component* c) { c->late_update(); });
   // 10. deferred destruction
   collect_destroyed();
-  free_destroyed();
   // The scene's own copy is made only in frames that make no template copies: no frame pays for both.
   if (busy_after_load_ > 0) {
     --busy_after_load_;
     note_taken();
   } else {
+    free_destroyed();
     const size_t objects_before = objects_.size();
     prepare_ready();
     if (objects_.size() == objects_before) prepare_ready_scene();
