@@ -374,6 +374,14 @@ void World::collect_destroyed() {
                                   [](const GameObject* o) { return o->parent_ && o->parent_->destroyed_; });
   std::unordered_set<GameObject*> seen;
   std::vector<GameObject*> stack;
+  // The components going, object by object in the same order (`first[i]` is where all[i]'s begin), and
+  // their slots, noted as each one's destruction step runs: a scene that goes takes three thousand, more
+  // memory than the cache holds, and the slots are freed without coming back to each component.
+  std::vector<Component*> going = std::move(going_);
+  std::vector<SlotId> slots = std::move(going_slots_);
+  std::vector<uint32_t> first = std::move(going_first_);
+  going.clear();
+  first.clear();
   for (GameObject* o : doomed) {
     stack.assign(1, o);
     while (!stack.empty()) {
@@ -381,21 +389,29 @@ void World::collect_destroyed() {
       stack.pop_back();
       if (nested && !seen.insert(x).second) continue;
       all.push_back(x);
+      first.push_back(uint32_t(going.size()));
+      for (auto& c : x->components_) going.push_back(c.get());
       for (GameObject* ch : x->children_) stack.push_back(ch);
     }
   }
+  first.push_back(uint32_t(going.size()));
   // A component destroyed on its own whose object goes too is freed with the object.
   std::erase_if(alone, [](Component* c) { return c->object_->destroyed_; });
-  // Only the types that have a destruction step are called (a scene that goes takes three thousand
-  // components, a handful of which have one).
   auto destruction_step = [this](Component* c) {
     if (!c->awoken_) return;
+    // Only the types that have a destruction step are called (a scene that goes takes three thousand
+    // components, a handful of which have one).
     if (c->type_->phases & kPhaseDestroy) c->on_destroy();
     lists_.notify_destroyed(*c);
     lists_.mark_dirty(c->type_index());
   };
-  for (GameObject* x : all)
-    for (auto& c : x->components_) destruction_step(c.get());
+  slots.resize(going.size());
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0, n = going.size(); i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(going[i + kAhead]);
+    slots[i] = going[i]->slot_;
+    destruction_step(going[i]);
+  }
   for (Component* c : alone) destruction_step(c);
   // Out of the moment lists, the type lists, and the calls and routines they owned.
   auto sweep = [](std::vector<Component*>& v) {
@@ -427,12 +443,22 @@ void World::collect_destroyed() {
     list.erase(std::remove(list.begin(), list.end(), o), list.end());
   }
   if (roots_go) std::erase_if(roots_, [](const GameObject* r) { return r->destroyed_; });
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    GameObject* x = *it;
-    for (auto& c : x->components_) free_component(c.get());
+  for (size_t k = all.size(); k-- > 0;) {
+    if (k >= kAhead) __builtin_prefetch(&all[k - kAhead]->order_);
+    GameObject* x = all[k];
+    const uint32_t from = first[k], to = first[k + 1];
+    if (x->components_.size() == to - from) {
+      for (uint32_t i = from; i < to; ++i) component_slots_.erase(slots[i]);
+    } else {
+      // A destruction step gave a doomed object another component: the object's own list is the one.
+      for (auto& c : x->components_) free_component(c.get());
+    }
     if (x->order_ != 0) --live_objects_;
     to_free_.push_back(objects_.take(x->slot_));
   }
+  going_ = std::move(going);
+  going_slots_ = std::move(slots);
+  going_first_ = std::move(first);
 }
 
 // The memory of destroyed objects goes back a few dozen a frame: a scene that goes takes more than a

@@ -285,6 +285,11 @@ class World {
   // Components by moment, in creation order (destroyed ones are swept out at the end of the frame).
   std::vector<Component*> update_, late_, fixed_, focus_, pending_start_;
   std::vector<Component*> still_waiting_;  // run_first_frames's, kept for its memory
+  // collect_destroyed's, kept for their memory: the components going, their slots, and where each object's
+  // begin among them.
+  std::vector<Component*> going_;
+  std::vector<SlotId> going_slots_;
+  std::vector<uint32_t> going_first_;
   std::vector<GameObject*> to_destroy_;
   std::vector<Component*> destroyed_alone_;           // components destroyed without their object
   std::vector<std::unique_ptr<GameObject>> to_free_;  // destroyed, out of reach, freed a few a frame
