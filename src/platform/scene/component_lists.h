@@ -51,7 +51,11 @@ class ComponentLists {
     }
   }
   void sweep();
-  void notify_destroyed(Component& c) const;
+  // Inline as add() is: a scene that goes tells of three thousand, most of a type nobody watches.
+  void notify_destroyed(Component& c) const {
+    if (c.type_index() >= types_.size()) return;  // no component of its type ever arrived: nobody heard of it
+    for (ComponentWatcher* w : watchers_of(c)) w->component_destroyed(c);
+  }
 
   // The lists of the types that are T or derive from T (that have had a component yet).
   template <class T>
