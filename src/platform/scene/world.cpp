@@ -374,14 +374,6 @@ void World::collect_destroyed() {
                                   [](const GameObject* o) { return o->parent_ && o->parent_->destroyed_; });
   std::unordered_set<GameObject*> seen;
   std::vector<GameObject*> stack;
-  // The components going, object by object in the same order (`first[i]` is where all[i]'s begin), and
-  // their slots, noted as each one's destruction step runs: a scene that goes takes three thousand, more
-  // memory than the cache holds, and the slots are freed without coming back to each component.
-  std::vector<Component*> going = std::move(going_);
-  std::vector<SlotId> slots = std::move(going_slots_);
-  std::vector<uint32_t> first = std::move(going_first_);
-  going.clear();
-  first.clear();
   for (GameObject* o : doomed) {
     stack.assign(1, o);
     while (!stack.empty()) {
@@ -389,12 +381,9 @@ void World::collect_destroyed() {
       stack.pop_back();
       if (nested && !seen.insert(x).second) continue;
       all.push_back(x);
-      first.push_back(uint32_t(going.size()));
-      for (auto& c : x->components_) going.push_back(c.get());
       for (GameObject* ch : x->children_) stack.push_back(ch);
     }
   }
-  first.push_back(uint32_t(going.size()));
   // A component destroyed on its own whose object goes too is freed with the object.
   std::erase_if(alone, [](Component* c) { return c->object_->destroyed_; });
   auto destruction_step = [this](Component* c) {
@@ -405,13 +394,21 @@ void World::collect_destroyed() {
     lists_.notify_destroyed(*c);
     lists_.mark_dirty(c->type_index());
   };
-  slots.resize(going.size());
-  constexpr size_t kAhead = 8;
-  for (size_t i = 0, n = going.size(); i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(going[i + kAhead]);
-    slots[i] = going[i]->slot_;
-    destruction_step(going[i]);
+  // Each component's slot is noted as its destruction step runs (`first[i]` is where all[i]'s begin), so
+  // that freeing the slots comes back to none of them: a scene that goes takes three thousand, more memory
+  // than the cache holds.
+  std::vector<SlotId> slots = std::move(going_slots_);
+  std::vector<uint32_t> first = std::move(going_first_);
+  slots.clear();
+  first.clear();
+  for (GameObject* x : all) {
+    first.push_back(uint32_t(slots.size()));
+    for (auto& c : x->components_) {
+      slots.push_back(c->slot_);
+      destruction_step(c.get());
+    }
   }
+  first.push_back(uint32_t(slots.size()));
   for (Component* c : alone) destruction_step(c);
   // Out of the moment lists, the type lists, and the calls and routines they owned.
   auto sweep = [](std::vector<Component*>& v) {
@@ -444,7 +441,6 @@ void World::collect_destroyed() {
   }
   if (roots_go) std::erase_if(roots_, [](const GameObject* r) { return r->destroyed_; });
   for (size_t k = all.size(); k-- > 0;) {
-    if (k >= kAhead) __builtin_prefetch(&all[k - kAhead]->order_);
     GameObject* x = all[k];
     const uint32_t from = first[k], to = first[k + 1];
     if (x->components_.size() == to - from) {
@@ -456,7 +452,6 @@ void World::collect_destroyed() {
     if (x->order_ != 0) --live_objects_;
     to_free_.push_back(objects_.take(x->slot_));
   }
-  going_ = std::move(going);
   going_slots_ = std::move(slots);
   going_first_ = std::move(first);
 }

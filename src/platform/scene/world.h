@@ -285,9 +285,8 @@ class World {
   // Components by moment, in creation order (destroyed ones are swept out at the end of the frame).
   std::vector<Component*> update_, late_, fixed_, focus_, pending_start_;
   std::vector<Component*> still_waiting_;  // run_first_frames's, kept for its memory
-  // collect_destroyed's, kept for their memory: the components going, their slots, and where each object's
+  // collect_destroyed's, kept for their memory: the slots of the components going, and where each object's
   // begin among them.
-  std::vector<Component*> going_;
   std::vector<SlotId> going_slots_;
   std::vector<uint32_t> going_first_;
   std::vector<GameObject*> to_destroy_;
