@@ -50,6 +50,16 @@ struct Keeper : qe::Component {
 };
 qe::Ref<Keeper> Keeper::Instance;
 
+// Its destruction step is its base's.
+struct InheritsRecorder : Recorder {};
+
+// Its destruction step gives its own (doomed) object another component.
+struct Grower : qe::Component {
+  static qe::Ref<Recorder> Grown;
+  void on_destroy() override { Grown = game_object().add_component<Recorder>(); }
+};
+qe::Ref<Recorder> Grower::Grown;
+
 void register_test_types(qe::Registry& r) {
   r.add<Recorder>("Recorder", [](qe::TypeBuilder<Recorder>& t) {
     t.field("label", &Recorder::label);
@@ -57,6 +67,8 @@ void register_test_types(qe::Registry& r) {
     t.op("Tick", &Recorder::Tick);
     t.routine("Counting", &Recorder::Counting);
   });
+  r.add<InheritsRecorder>("InheritsRecorder");
+  r.add<Grower>("Grower");
   r.add<Keeper>("Keeper", [](qe::TypeBuilder<Keeper>& t) {
     t.statics([] { return qe::Json{{"alive", Keeper::Instance.alive()}}; }, [] { Keeper::Instance = {}; });
   });
@@ -229,6 +241,32 @@ TEST_F(WorldTest, DestructionIsDeferredAndHandlesGoStale) {
   qe::GameObject* fresh = w->create_object("Fresh");
   EXPECT_FALSE(b.alive());
   EXPECT_EQ(qe::ObjectRef(fresh).get(), fresh);
+}
+
+// A scene that goes: every destruction step runs, an inherited one too, and a component that a destruction
+// step adds to an object going goes with it (its handle stale, its slot free).
+TEST_F(WorldTest, ASceneThatGoesRunsEveryDestructionStepAndFreesWhatTheyAdd) {
+  w->load_scene_now(0);
+  qe::GameObject* a = w->create_object("Extra");
+  a->add_component<InheritsRecorder>()->label = "inherited";
+  a->add_component<Grower>();
+  w->create_object("Child", a)->add_component<Recorder>()->label = "child";
+  w->frame(1.0f / 60.0f);
+  const size_t before = w->object_count();
+  ASSERT_GT(before, 2u);
+  g_events.clear();
+  w->load_scene(1);
+  w->frame(1.0f / 60.0f);
+  EXPECT_NE(index_of("destroy inherited"), SIZE_MAX);
+  EXPECT_NE(index_of("destroy child"), SIZE_MAX);
+  EXPECT_LT(index_of("destroy inherited"), index_of("destroy child")) << "parents before children";
+  EXPECT_TRUE(Grower::Grown.is_set());
+  EXPECT_FALSE(Grower::Grown.alive());
+  EXPECT_EQ(w->find("Extra"), nullptr);
+  w->run_frames(40);  // the memory of what went is handed back over these frames
+  w->create_object("After")->add_component<Recorder>()->label = "after";
+  w->frame(1.0f / 60.0f);
+  EXPECT_FALSE(Grower::Grown.alive()) << "a reused slot does not revive the old handle";
 }
 
 TEST_F(WorldTest, AChildDestroyedBeforeItsParentInOneFrameIsFreedOnce) {
