@@ -50,6 +50,16 @@ struct Keeper : qe::Component {
 };
 qe::Ref<Keeper> Keeper::Instance;
 
+// Its destruction step is its base's.
+struct InheritsRecorder : Recorder {};
+
+// Its destruction step gives its own (doomed) object another component.
+struct Grower : qe::Component {
+  static qe::Ref<Recorder> Grown;
+  void on_destroy() override { Grown = game_object().add_component<Recorder>(); }
+};
+qe::Ref<Recorder> Grower::Grown;
+
 void register_test_types(qe::Registry& r) {
   r.add<Recorder>("Recorder", [](qe::TypeBuilder<Recorder>& t) {
     t.field("label", &Recorder::label);
@@ -57,6 +67,8 @@ void register_test_types(qe::Registry& r) {
     t.op("Tick", &Recorder::Tick);
     t.routine("Counting", &Recorder::Counting);
   });
+  r.add<InheritsRecorder>("InheritsRecorder");
+  r.add<Grower>("Grower");
   r.add<Keeper>("Keeper", [](qe::TypeBuilder<Keeper>& t) {
     t.statics([] { return qe::Json{{"alive", Keeper::Instance.alive()}}; }, [] { Keeper::Instance = {}; });
   });
@@ -231,6 +243,32 @@ TEST_F(WorldTest, DestructionIsDeferredAndHandlesGoStale) {
   EXPECT_EQ(qe::ObjectRef(fresh).get(), fresh);
 }
 
+// A scene that goes: every destruction step runs, an inherited one too, and a component that a destruction
+// step adds to an object going goes with it (its handle stale, its slot free).
+TEST_F(WorldTest, ASceneThatGoesRunsEveryDestructionStepAndFreesWhatTheyAdd) {
+  w->load_scene_now(0);
+  qe::GameObject* a = w->create_object("Extra");
+  a->add_component<InheritsRecorder>()->label = "inherited";
+  a->add_component<Grower>();
+  w->create_object("Child", a)->add_component<Recorder>()->label = "child";
+  w->frame(1.0f / 60.0f);
+  const size_t before = w->object_count();
+  ASSERT_GT(before, 2u);
+  g_events.clear();
+  w->load_scene(1);
+  w->frame(1.0f / 60.0f);
+  EXPECT_NE(index_of("destroy inherited"), SIZE_MAX);
+  EXPECT_NE(index_of("destroy child"), SIZE_MAX);
+  EXPECT_LT(index_of("destroy inherited"), index_of("destroy child")) << "parents before children";
+  EXPECT_TRUE(Grower::Grown.is_set());
+  EXPECT_FALSE(Grower::Grown.alive());
+  EXPECT_EQ(w->find("Extra"), nullptr);
+  w->run_frames(40);  // the memory of what went is handed back over these frames
+  w->create_object("After")->add_component<Recorder>()->label = "after";
+  w->frame(1.0f / 60.0f);
+  EXPECT_FALSE(Grower::Grown.alive()) << "a reused slot does not revive the old handle";
+}
+
 TEST_F(WorldTest, AChildDestroyedBeforeItsParentInOneFrameIsFreedOnce) {
   w->load_scene_now(0);
   w->frame(1.0f / 60.0f);
@@ -320,13 +358,13 @@ TEST_F(WorldTest, SpawnsFromReadyCopiesLookLikeFreshCopies) {
   const size_t scene_objects = w->object_count();
   const Made fresh = spawn_three();
   const size_t roots = w->roots().size();
-  w->run_frames(3);  // the ready copies are made
-  EXPECT_EQ(w->ready_copies(), 3u);
+  w->run_frames(3);  // the ready copies are made: half as many again as the most taken in one frame
+  EXPECT_EQ(w->ready_copies(), 4u);
   EXPECT_EQ(w->object_count(), scene_objects) << "ready copies are not in the scene";
   EXPECT_EQ(w->roots().size(), roots);
   EXPECT_EQ(w->dump_state("x")["objects"].size(), scene_objects);
   const Made ready = spawn_three();
-  EXPECT_EQ(w->ready_copies(), 3u) << "taken, and made again";
+  EXPECT_EQ(w->ready_copies(), 4u) << "taken, and made again";
   EXPECT_EQ(ready.orders, fresh.orders);
   EXPECT_EQ(ready.orders, (std::vector<uint64_t>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(ready.count_after, fresh.count_after);
@@ -354,11 +392,11 @@ TEST_F(WorldTest, CopiesAreMadeAheadOnlyInFramesThatSpawnNothing) {
   EXPECT_EQ(w->ready_copies(), 0u) << "nothing made in the spawning frame";
   w->frame(1.0f / 60.0f);
   EXPECT_TRUE(w->quiet_frame());
-  EXPECT_EQ(w->ready_copies(), 3u) << "made in the quiet frame after it";
+  EXPECT_EQ(w->ready_copies(), 4u) << "made in the quiet frame after it: half as many again as were asked for";
   spawn_three_in_a_frame();
-  EXPECT_EQ(w->ready_copies(), 0u) << "the three ready ones taken, none made again yet";
+  EXPECT_EQ(w->ready_copies(), 1u) << "three of the ready ones taken, none made again yet";
   w->frame(1.0f / 60.0f);
-  EXPECT_EQ(w->ready_copies(), 3u);
+  EXPECT_EQ(w->ready_copies(), 4u);
 }
 
 // The scene now showing is made again ahead of its reload, in the frames after it loads: the reload brings

@@ -175,9 +175,9 @@ TEST(Material, ReadyCopiesDrawWhatFreshCopiesDraw) {
   };
   const std::vector<Drawn> fresh = spawn_all();
   rw.world->run_frames(3);
-  EXPECT_EQ(rw.world->ready_copies(), 10u);
+  EXPECT_EQ(rw.world->ready_copies(), 15u) << "two of each template taken in a frame: three kept ready";
   const std::vector<Drawn> ready = spawn_all();
-  EXPECT_EQ(ready_left, 0u) << "every spawn took a ready copy";
+  EXPECT_EQ(ready_left, 5u) << "every spawn took a ready copy";
   EXPECT_TRUE(ready == fresh);
   EXPECT_TRUE(ready[2].shared) << "a shared material alone is drawn as it is";
   EXPECT_EQ(ready[8].color, Color(1, 0, 0, 1)) << "painted in the creation step before the renderer's";

@@ -158,6 +158,10 @@ size_t PhysicsWorld::touching_pairs() const {
 
 void PhysicsWorld::after_frame() {
   impl_->flush_leaving();
+  if (load_frames_left_ > 0) {
+    --load_frames_left_;
+    return;
+  }
   // What a scene that went left in the broadphase (about 500 proxies, each with its leaf, and the nodes above
   // them) goes back over half a second: 128 a frame cost each such frame a twentieth of an ordinary one.
   constexpr size_t kBlocksFreedPerFrame = 48;

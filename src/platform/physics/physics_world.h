@@ -67,6 +67,8 @@ class PhysicsWorld : public Subsystem, private ComponentWatcher {
   void step_physics(float dt) override;
   // The colliders destroyed this frame leave Bullet together (see flush_leaving).
   void after_frame() override;
+  // The frame of a scene load and the one after it (the new scene's colliders come in) free nothing.
+  void on_scene_switched() override { load_frames_left_ = 2; }
   void dump(Json& state) override;
 
   // Static colliders laid ahead of everything that moves enter Bullet a few a step, and at once when anything
@@ -96,6 +98,7 @@ class PhysicsWorld : public Subsystem, private ComponentWatcher {
   void component_destroyed(Component& c) override;
   std::unique_ptr<Impl> impl_;
   World* world_ = nullptr;
+  int load_frames_left_ = 0;
 };
 
 // The force add_explosion_force applies to a body whose centre is at `body_centre` (zero beyond the radius).

@@ -24,18 +24,6 @@ void ComponentLists::forget_watchers() {
   for (TypeEntry& e : types_) e.watchers_known = false;
 }
 
-void ComponentLists::notify_destroyed(Component& c) const {
-  if (c.type_index() >= types_.size()) return;  // no component of its type ever arrived: nobody heard of it
-  for (ComponentWatcher* w : watchers_of(c)) w->component_destroyed(c);
-}
-
-void ComponentLists::mark_dirty(const TypeInfo& t) {
-  if (t.index < types_.size()) {
-    types_[t.index].dirty = true;
-    any_dirty_ = true;
-  }
-}
-
 void ComponentLists::sweep() {
   if (!any_dirty_) return;
   for (size_t i = 0; i < lists_.size(); ++i) {

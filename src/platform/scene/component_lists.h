@@ -42,10 +42,20 @@ class ComponentLists {
     lists_[t].push_back(c);
     for (ComponentWatcher* w : watchers_of(*c)) w->component_awake(*c);
   }
-  // A component of this type was destroyed: its list is swept at the end of the frame.
-  void mark_dirty(const TypeInfo& t);
+  // A component of this type was destroyed: its list is swept at the end of the frame (inline: a scene that
+  // goes marks three thousand).
+  void mark_dirty(uint32_t type) {
+    if (type < types_.size()) {
+      types_[type].dirty = true;
+      any_dirty_ = true;
+    }
+  }
   void sweep();
-  void notify_destroyed(Component& c) const;
+  // Inline as add() is: a scene that goes tells of three thousand, most of a type nobody watches.
+  void notify_destroyed(Component& c) const {
+    if (c.type_index() >= types_.size()) return;  // no component of its type ever arrived: nobody heard of it
+    for (ComponentWatcher* w : watchers_of(c)) w->component_destroyed(c);
+  }
 
   // The lists of the types that are T or derive from T (that have had a component yet).
   template <class T>

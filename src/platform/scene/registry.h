@@ -43,6 +43,7 @@ enum Phase : uint32_t {
   kPhaseFocus = 8,
   kPhaseAwake = 16,
   kPhaseStart = 32,
+  kPhaseDestroy = 64,
 };
 
 struct FieldInfo {
@@ -167,6 +168,8 @@ class Registry {
       info->phases |= kPhaseFocus;
     if constexpr (!std::is_same_v<decltype(&T::awake), void (Component::*)()>) info->phases |= kPhaseAwake;
     if constexpr (!std::is_same_v<decltype(&T::start), void (Component::*)()>) info->phases |= kPhaseStart;
+    if constexpr (!std::is_same_v<decltype(&T::on_destroy), void (Component::*)()>)
+      info->phases |= kPhaseDestroy;
     info->index = uint32_t(by_name_.size());
     TypeBuilder<T> b(*info);
     if constexpr (requires { T::describe(b); }) T::describe(b);

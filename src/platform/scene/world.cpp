@@ -244,17 +244,22 @@ GameObject* World::spawn(const ObjectDesc& d, const Vec3& position, GameObject* 
   return o;
 }
 
-// At the end of a frame: each template asked for more in one frame than it had ready keeps that many from
-// now on, and a few copies are made, at most kObjectsPerFrame objects a frame, so that no frame pays for
-// many. A frame that brought objects into the scene (`make` false) only notes what was asked for: a stretch
-// of road's frame is the dearest of all, and its copies are made again from the next frame on.
-void World::prepare_ready(bool make) {
+// At the end of a frame: each template asked for more in one frame than it had ready keeps half as many
+// again from now on (the draws that choose the templates of a stretch differ from one stretch to the next: a
+// restart's first fill took up to two fifths more of a wall than the app start's had). A frame that brought
+// objects into the scene only notes this: a stretch of road's frame is the dearest of all.
+void World::note_taken() {
   for (ReadyCopies* r : taken_this_frame_) {
-    r->wanted = std::max(r->wanted, r->taken);
+    if (r->taken > r->wanted) r->wanted = r->taken + r->taken / 2;
     r->taken = 0;
   }
   taken_this_frame_.clear();
-  if (!make) return;
+}
+
+// In a quiet frame: a few copies are made, at most kObjectsPerFrame objects a frame, so that no frame pays for
+// many.
+void World::prepare_ready() {
+  note_taken();
   constexpr size_t kObjectsPerFrame = 12;
   size_t budget = kObjectsPerFrame;
   for (auto& [desc, r] : ready_) {
@@ -386,12 +391,27 @@ void World::collect_destroyed() {
   std::erase_if(alone, [](Component* c) { return c->object_->destroyed_; });
   auto destruction_step = [this](Component* c) {
     if (!c->awoken_) return;
-    c->on_destroy();
+    // Only the types that have a destruction step are called (a scene that goes takes three thousand
+    // components, a handful of which have one).
+    if (c->type_->phases & kPhaseDestroy) c->on_destroy();
     lists_.notify_destroyed(*c);
-    lists_.mark_dirty(*c->type_);
+    lists_.mark_dirty(c->type_index());
   };
-  for (GameObject* x : all)
-    for (auto& c : x->components_) destruction_step(c.get());
+  // Each component's slot is noted as its destruction step runs (`first[i]` is where all[i]'s begin), so
+  // that freeing the slots comes back to none of them: a scene that goes takes three thousand, more memory
+  // than the cache holds.
+  std::vector<SlotId> slots = std::move(going_slots_);
+  std::vector<uint32_t> first = std::move(going_first_);
+  slots.clear();
+  first.clear();
+  for (GameObject* x : all) {
+    first.push_back(uint32_t(slots.size()));
+    for (auto& c : x->components_) {
+      slots.push_back(c->slot_);
+      destruction_step(c.get());
+    }
+  }
+  first.push_back(uint32_t(slots.size()));
   for (Component* c : alone) destruction_step(c);
   // Out of the moment lists, the type lists, and the calls and routines they owned.
   auto sweep = [](std::vector<Component*>& v) {
@@ -423,12 +443,20 @@ void World::collect_destroyed() {
     list.erase(std::remove(list.begin(), list.end(), o), list.end());
   }
   if (roots_go) std::erase_if(roots_, [](const GameObject* r) { return r->destroyed_; });
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    GameObject* x = *it;
-    for (auto& c : x->components_) free_component(c.get());
+  for (size_t k = all.size(); k-- > 0;) {
+    GameObject* x = all[k];
+    const uint32_t from = first[k], to = first[k + 1];
+    if (x->components_.size() == to - from) {
+      for (uint32_t i = from; i < to; ++i) component_slots_.erase(slots[i]);
+    } else {
+      // A destruction step gave a doomed object another component: the object's own list is the one.
+      for (auto& c : x->components_) free_component(c.get());
+    }
     if (x->order_ != 0) --live_objects_;
     to_free_.push_back(objects_.take(x->slot_));
   }
+  going_slots_ = std::move(slots);
+  going_first_ = std::move(first);
 }
 
 // The memory of destroyed objects goes back a few dozen a frame: a scene that goes takes more than a

@@ -251,7 +251,9 @@ class World {
   // Lets the components of a copy made outside the scene do ahead what they can of their creation steps, and
   // notes the memory its bring-in will touch (when `lines` is given); returns the number of objects in it.
   size_t prepare_ahead(GameObject* copy, std::vector<const void*>* lines);
-  void prepare_ready(bool make);
+  // How many of each template this frame took: a template asked for more than it had keeps more from now on.
+  void note_taken();
+  void prepare_ready();
   size_t prepare_ready_made(size_t budget);
   void run_first_frames();
   void check_new_templates();
@@ -287,6 +289,10 @@ class World {
   // Components by moment, in creation order (destroyed ones are swept out at the end of the frame).
   std::vector<Component*> update_, late_, fixed_, focus_, pending_start_;
   std::vector<Component*> still_waiting_;  // run_first_frames's, kept for its memory
+  // collect_destroyed's, kept for their memory: the slots of the components going, and where each object's
+  // begin among them.
+  std::vector<SlotId> going_slots_;
+  std::vector<uint32_t> going_first_;
   std::vector<GameObject*> to_destroy_;
   std::vector<Component*> destroyed_alone_;           // components destroyed without their object
   std::vector<std::unique_ptr<GameObject>> to_free_;  // destroyed, out of reach, freed a few a frame
@@ -343,6 +349,9 @@ class World {
   std::string active_name_;
   int pending_index_ = -1;
   int pending_delay_ = 0;
+  // Frames left in which nothing is made ahead nor freed: the one that loaded a scene and the one after it
+  // (which takes the first fill's colliders in and starts its walls) have enough work of their own.
+  int busy_after_load_ = 0;
   uint64_t dump_log_mark_ = 0;
   std::string data_error_;
   std::set<std::string> checked_scenes_;

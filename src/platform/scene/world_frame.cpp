@@ -84,6 +84,7 @@ void World::frame(float dt) {
       --pending_delay_;
     else
       try {
+        busy_after_load_ = 2;
         switch_scene(std::exchange(pending_index_, -1));
       } catch (const SceneError& e) {
         // Checked before anything of the old scene went: it stays, and the program is told to stop.
@@ -116,13 +117,23 @@ void World::frame(float dt) {
   run(late_, [](Component* c) { c->late_update(); });
   // 10. deferred destruction
   collect_destroyed();
-  free_destroyed();
-  // Copies are made ahead only in frames that brought nothing into the scene, and the scene's own copy only
-  // in frames that made no template copies: no frame pays for two of these.
-  const bool quiet = quiet_frame();
-  const size_t objects_before = objects_.size();
-  prepare_ready(quiet);
-  if (quiet && objects_.size() == objects_before) prepare_ready_scene();
+  // The frame that loaded a scene and the one after it (which takes the first fill's colliders in and starts
+  // its walls) free nothing of what went before and make nothing ahead. Otherwise copies are made ahead only
+  // in frames that brought nothing into the scene, and the scene's own copy only in frames that made no
+  // template copies: no frame pays for two of these.
+  if (busy_after_load_ > 0) {
+    --busy_after_load_;
+    note_taken();
+  } else {
+    free_destroyed();
+    const size_t objects_before = objects_.size();
+    if (quiet_frame()) {
+      prepare_ready();
+      if (objects_.size() == objects_before) prepare_ready_scene();
+    } else {
+      note_taken();
+    }
+  }
   for (auto& s : subsystems_) s->after_frame();
   // 11. render
   for (auto& s : subsystems_) s->render();
