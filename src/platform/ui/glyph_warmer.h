@@ -2,8 +2,8 @@
 // Rasterises ahead the glyphs the scene's texts can show, hidden panels' texts too, a few at the end of each
 // frame that drew no new glyph: a panel that shows for the first time (the game-over card) then finds its
 // glyphs in the pages and its first frame costs what its later frames do. Each text is taken at the pixel
-// size it shows at where it stands now (its canvas's scale and its parents' scales); a text with a digit in
-// it gets all ten, since its number changes.
+// size it shows at where it stands now (its canvas's scale and its parents' scales), with its outline; a text
+// with a digit in it gets all ten, since its number changes.
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +26,7 @@ class GlyphWarmer {
   struct Wanted {
     bool bold;
     int bucket;
+    OutlineMoves outline;  // none: a plain glyph
     uint32_t code_point;
   };
   void look(World& w, Vec2 window, const GlyphCache& glyphs);
