@@ -82,7 +82,8 @@ AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_poi
   const int m = outline == OutlineMoves{} ? 0 : std::max({far, near, diag_far, diag_near, 1});
   g.offset = Vec2(float(bm.x0 - m), float(bm.y0 - m));
   if (bm.width == 0) return g;
-  const int size = page_size_for(bucket);
+  // Outlined text is a few labels and the numbers: its pages, of two bytes a texel, hold a quarter as many.
+  const int size = m > 0 ? std::max(128, page_size_for(bucket) / 2) : page_size_for(bucket);
   const int ink_w = std::min(bm.width, size - 2 * kPad - 2 * m),
             ink_h = std::min(bm.height, size - 2 * kPad - 2 * m);
   const int w = ink_w + 2 * m, h = ink_h + 2 * m;

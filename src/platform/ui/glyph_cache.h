@@ -47,7 +47,7 @@ class GlyphCache {
   // whole window pixels, so that the copies' edges are as crisp as the glyph's. A width between two whole
   // pixels moves the copies right and up by the one above it and those left and down by the one below it,
   // so that the outline is as wide as asked across the glyph. None for no width; at most a sixteenth of
-  // the bucket's page.
+  // the width of the bucket's pages of plain glyphs.
   static OutlineMoves outline_moves(float width, float font_size, float scale, int bucket);
 
   // outline: the moves of the glyph's outline (none: a plain glyph).
