@@ -229,34 +229,33 @@ TEST_F(Screenshot, AGlyphPageUploadsOnlyTheRowsItNames) {
   expect_near(row(px, 3), ink, "row 3 after the whole page changed");
 }
 
-// Outlined text is one quad a glyph: the glyph over its outline, the outline where a copy of the glyph moved
-// by the outline's width reaches, and nothing past that or from the page outside the glyph's own texels.
+// Outlined text is one quad a glyph from a page of two values a texel: the glyph's coverage (red) in its
+// colour over the outline's (green) in the outline's, and the frame beneath where neither reaches. A quarter
+// of the page each: the glyph over its outline, the outline alone, half the glyph's ink over the outline, and
+// nothing.
 TEST_F(Screenshot, AnOutlinedGlyphDrawsItsOutlineBeneathItInOneQuad) {
   rw->camera(Vec3(0), Color(0, 0, 0, 1));
-  // The glyph is the middle texel of a page whose other texels are ink of other glyphs.
-  auto page = std::make_shared<Texture>(3, 3, std::vector<uint8_t>(9, 255), "page", TexelFormat::r8);
+  auto page = std::make_shared<Texture>(2, 2, std::vector<uint8_t>{255, 255, 0, 255, 128, 255, 0, 0}, "page",
+                                        TexelFormat::rg8);
   page->linear = false;
   page->mipmaps = false;
-  // The glyph 30 pixels square at (40, 40), its outline 10 pixels wide: texture units a pixel, 1/90.
-  const float third = 1.0f / 3, reach = 10.0f / 90;
-  UiQuad glyph = test::ui_quad({30, 30}, {50, 50}, Color(1, 1, 0, 1), page.get());
+  // 40 pixels square at (30, 30): each texel 20 pixels square (the page's top row is the quad's).
+  UiQuad glyph = test::ui_quad({30, 30}, {40, 40}, Color(1, 1, 0, 1), page.get());
   glyph.alpha_only = true;
-  glyph.uv0 = {third - reach, 2 * third + reach};
-  glyph.uv1 = {2 * third + reach, 2 * third + reach};
-  glyph.uv2 = {2 * third + reach, third - reach};
-  glyph.uv3 = {third - reach, third - reach};
   glyph.outline = Color(0, 0, 1, 1);
-  glyph.outline_axis = Vec4(reach);
-  glyph.outline_diagonal = Vec4(reach * 0.7f);
-  glyph.glyph_uv = Vec4(third, third, 2 * third, 2 * third);
   rw->renderer->ui_draw_list().quads = {glyph};
-  const auto px = frame();
+  auto px = frame();
   auto pixel = [&](int x, int y) { return at(px, x, kH - 1 - y); };  // window pixels, origin bottom left
-  expect_near(pixel(55, 55), {255, 255, 0}, "the glyph over its outline");
-  expect_near(pixel(75, 55), {0, 0, 255}, "the outline to its right");
-  expect_near(pixel(55, 35), {0, 0, 255}, "the outline beneath it");
-  expect_near(pixel(74, 74), {0, 0, 255}, "the outline at a corner, along the diagonal");
-  expect_near(pixel(79, 79), {0, 0, 0}, "past the diagonal's reach");
+  expect_near(pixel(40, 60), {255, 255, 0}, "the glyph over its outline");
+  expect_near(pixel(60, 60), {0, 0, 255}, "the outline alone");
+  expect_near(pixel(40, 40), {128, 128, 128}, "half the glyph's ink over the outline");
+  expect_near(pixel(60, 40), {0, 0, 0}, "neither");
+  // A fading label: the outline at half its alpha blends half of it over the frame.
+  glyph.outline.a = 0.5f;
+  rw->renderer->ui_draw_list().quads = {glyph};
+  px = frame();
+  expect_near(pixel(60, 60), {0, 0, 128}, "half the outline");
+  expect_near(pixel(40, 60), {255, 255, 0}, "the glyph over half the outline");
 }
 
 // The world is not shaded under a large opaque UI quad, and shows up to the quad's very edge: its edge pixels

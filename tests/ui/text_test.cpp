@@ -1,6 +1,7 @@
 // Text: measuring, wrapping, alignment words, UTF-8, and glyphs rasterised at the size they are shown at.
 #include <algorithm>
 
+#include "platform/ui/glyph_cache.h"
 #include "platform/ui/utf8.h"
 #include "ui_test_support.h"
 
@@ -149,6 +150,65 @@ TEST(Glyphs, TextIsPlacedByItsAlignment) {
   EXPECT_NEAR(br.y, 100, 16);
   EXPECT_NEAR((mc.x + mc.z) * 0.5f, 500, 3);
   EXPECT_NEAR((mc.y + mc.w) * 0.5f, 300, 8);
+}
+
+// An outline's moves: whole window pixels, at least one, the far side (right, up) taking the half a pixel
+// a width between two whole ones leaves over; in texels of the bucket, and no wider than its pages take.
+TEST(Glyphs, AnOutlineMovesItsCopiesByWholePixels) {
+  struct Case {
+    float width, font_size, scale;
+    int bucket;
+    qe::OutlineMoves want;
+    const char* what;
+  };
+  for (const Case& c : {
+           Case{0, 48, 0.5f, 24, {}, "no width, no outline"},
+           Case{0.5f, 48, 0.5f, 24, {1, 1, 1, 1}, "less than a pixel: one"},
+           Case{3, 48, 0.5f, 24, {2, 1, 1, 1}, "a pixel and a half"},
+           Case{8, 48, 0.5f, 24, {4, 4, 3, 3}, "four pixels; the diagonals 2.8"},
+           Case{3, 48, 0.5f, 48, {4, 2, 2, 2}, "rasterised twice as large: twice the texels"},
+           Case{1000, 48, 0.5f, 24, {16, 16, 16, 16}, "as wide as the page takes"},
+       })
+    EXPECT_EQ(qe::GlyphCache::outline_moves(c.width, c.font_size, c.scale, c.bucket), c.want) << c.what;
+}
+
+// An outlined glyph's page holds the glyph's own coverage and, beneath it, its outline: the coverage moved
+// right and up by `far`, left and down by `near`, within the glyph's rectangle grown by the outline.
+TEST(Glyphs, AnOutlinedGlyphCarriesItsOutlineOnItsPage) {
+  qe::GlyphCache cache;
+  const qe::OutlineMoves moves{3, 1, 2, 1};
+  const qe::AtlasGlyph plain = cache.glyph(true, 40, 'H'), outlined = cache.glyph(true, 40, 'H', moves);
+  ASSERT_TRUE(plain.page && outlined.page);
+  EXPECT_NE(plain.page, outlined.page) << "outlined glyphs have pages of their own";
+  EXPECT_EQ(plain.page->format(), qe::TexelFormat::r8);
+  ASSERT_EQ(outlined.page->format(), qe::TexelFormat::rg8);
+  EXPECT_TRUE(cache.has(true, 40, 'H', moves));
+  EXPECT_FALSE(cache.has(true, 40, 'H', {2, 1, 2, 1})) << "another outline is another glyph";
+  const int m = 3;  // the margin: the widest move
+  EXPECT_EQ(outlined.rect.z, plain.rect.z + 2 * m);
+  EXPECT_EQ(outlined.rect.w, plain.rect.w + 2 * m);
+  EXPECT_EQ(outlined.offset, plain.offset - Vec2(m)) << "the glyph stays where it was";
+  auto value = [](const qe::AtlasGlyph& g, int x, int y, int channel) {
+    const qe::Texture& t = *g.page;
+    const int n = t.texel_bytes();
+    return t.rgba()[(size_t(g.rect.y + y) * size_t(t.width()) + size_t(g.rect.x + x)) * n + channel];
+  };
+  // The glyph's coverage, texel for texel; the box of its ink and of the outline's.
+  glm::ivec4 ink(1 << 20, 1 << 20, -1, -1), outline = ink;
+  auto grow = [](glm::ivec4& box, int x, int y) {
+    box = glm::ivec4(std::min(box.x, x), std::min(box.y, y), std::max(box.z, x), std::max(box.w, y));
+  };
+  for (int y = 0; y < int(outlined.rect.w); ++y)
+    for (int x = 0; x < int(outlined.rect.z); ++x) {
+      const bool inside = x >= m && y >= m && x < m + int(plain.rect.z) && y < m + int(plain.rect.w);
+      const int own = value(outlined, x, y, 0);
+      ASSERT_EQ(own, inside ? value(plain, x - m, y - m, 0) : 0) << x << ", " << y;
+      if (own > 0) grow(ink, x, y);
+      if (value(outlined, x, y, 1) > 0) grow(outline, x, y);
+    }
+  ASSERT_GE(ink.z, 0);
+  // Rows run downwards: up is towards row 0.
+  EXPECT_EQ(outline, glm::ivec4(ink.x - 1, ink.y - 3, ink.z + 3, ink.w + 1));
 }
 
 }  // namespace

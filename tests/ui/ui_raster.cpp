@@ -17,6 +17,7 @@ Color texel(const qe::Texture& t, int x, int y) {
   y = std::clamp(y, 0, t.height() - 1);
   const uint8_t* p = &t.rgba()[(size_t(y) * size_t(t.width()) + size_t(x)) * size_t(t.texel_bytes())];
   if (t.format() == qe::TexelFormat::r8) return Color(p[0] / 255.0f, 0, 0, 1);  // as GL samples it
+  if (t.format() == qe::TexelFormat::rg8) return Color(p[0] / 255.0f, p[1] / 255.0f, 0, 1);
   return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
@@ -45,20 +46,12 @@ bool weights(const Vec2 p[3], Vec2 c, float w[3]) {
 }
 
 // Both triangles of a quad, each pixel blended once (a shared diagonal is not drawn twice).
-// An outlined glyph's quad: its eight outline copies blended over one another, then the glyph over them, as
+// An outlined glyph's quad: the outline (the page's green) in its colour, then the glyph (red) over it, as
 // one colour and alpha (the renderer's outlined glyph program).
 Color outlined(const qe::UiQuad& q, Vec2 uv) {
-  auto coverage = [&](Vec2 at) {
-    const qe::Vec4& r = q.glyph_uv;
-    if (at.x < r.x || at.y < r.y || at.x > r.z || at.y > r.w) return 0.0f;
-    return sample(*q.texture, at).r;
-  };
-  const qe::Vec4 &a = q.outline_axis, &d = q.outline_diagonal;
-  float clear = 1;
-  for (Vec2 at : {uv - Vec2(a.x, 0), uv + Vec2(a.y, 0), uv + Vec2(0, a.z), uv - Vec2(0, a.w),
-                  uv + Vec2(-d.x, d.z), uv + Vec2(d.y, d.z), uv + Vec2(-d.x, -d.w), uv + Vec2(d.y, -d.w)})
-    clear *= 1 - q.outline.a * coverage(at);
-  const float fill = q.color.a * coverage(uv);
+  const Color t = sample(*q.texture, uv);
+  const float clear = 1 - q.outline.a * t.g;
+  const float fill = q.color.a * t.r;
   const float alpha = 1 - (1 - fill) * clear;
   const qe::Vec3 rgb =
       (qe::Vec3(q.outline) * (1 - clear) * (1 - fill) + qe::Vec3(q.color) * fill) / std::max(alpha, 1e-6f);

@@ -351,7 +351,7 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
     const auto index = uint32_t(ui_vertices.size() / 4);
     const bool outlined = q.alpha_only && q.outline.a > 0;
     for (const auto& [p, uv] : {std::pair{q.p0, q.uv0}, {q.p1, q.uv1}, {q.p2, q.uv2}, {q.p3, q.uv3}})
-      ui_vertices.push_back({p, uv, colour, q.outline, q.outline_axis, q.outline_diagonal, q.glyph_uv});
+      ui_vertices.push_back({p, uv, colour, q.outline});
     if (!ui_batches.empty()) {
       UiBatch& last = ui_batches.back();
       if (last.texture == texture && last.alpha_only == q.alpha_only && last.clip == q.clip &&

@@ -38,10 +38,7 @@ struct UiVertex {
   Vec2 position;
   Vec2 uv;
   Color color;
-  // Outlined text only (see UiQuad).
-  Color outline{0};
-  Vec4 outline_axis{0}, outline_diagonal{0};
-  Vec4 glyph_uv{0};
+  Color outline{0};  // outlined text only (see UiQuad)
 };
 
 // The see-through full-screen quads above a thing (a flash, a dimmed background), folded into one step that

@@ -27,6 +27,13 @@ GLuint compile(GLenum kind, const std::string& src, const char* what) {
   return s;
 }
 
+GLint gl_internal(TexelFormat f) {
+  return f == TexelFormat::r8 ? GL_R8 : f == TexelFormat::rg8 ? GL_RG8 : GL_RGBA8;
+}
+GLenum gl_format(TexelFormat f) {
+  return f == TexelFormat::r8 ? GL_RED : f == TexelFormat::rg8 ? GL_RG : GL_RGBA;
+}
+
 // Power-of-two textures get their smaller levels made here rather than by glGenerateMipmap: under Mesa's
 // software GL the first glGenerateMipmap compiles the driver's blit shaders, about 100 ms of a cold start.
 // Each texel averages its four in the level above as that blit does (each pair in a row first, halves
@@ -125,15 +132,6 @@ GlDevice::GlDevice() : one_mip_level_only_(gl::software_rasteriser()) {
   gl::EnableVertexAttribArray(3);
   gl::VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<void*>(offsetof(UiVertex, outline)));
-  gl::EnableVertexAttribArray(4);
-  gl::VertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, outline_axis)));
-  gl::EnableVertexAttribArray(5);
-  gl::VertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, outline_diagonal)));
-  gl::EnableVertexAttribArray(6);
-  gl::VertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, glyph_uv)));
   gl::BindVertexArray(0);
 }
 
@@ -293,9 +291,8 @@ void GlDevice::upload(const Texture& t, GpuTexture& g) const {
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, g.name);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const bool single = t.format() == TexelFormat::r8;
-  const GLint internal = single ? GL_R8 : GL_RGBA8;
-  const GLenum format = single ? GL_RED : GL_RGBA;
+  const GLint internal = gl_internal(t.format());
+  const GLenum format = gl_format(t.format());
   gl::TexImage2D(GL_TEXTURE_2D, 0, internal, t.width(), t.height(), 0, format, GL_UNSIGNED_BYTE,
                  t.rgba().data());
   const bool mipmaps_here = t.mipmaps && upload_mip_chain(t, internal, format);
@@ -318,7 +315,8 @@ void GlDevice::upload(const Texture& t, GpuTexture& g) const {
   g.repeat = t.repeat;
   g.linear = t.linear;
   g.mipmaps = t.mipmaps;
-  g.white = !single && std::all_of(t.rgba().begin(), t.rgba().end(), [](uint8_t v) { return v == 255; });
+  g.white = t.format() == TexelFormat::rgba8 &&
+            std::all_of(t.rgba().begin(), t.rgba().end(), [](uint8_t v) { return v == 255; });
 }
 
 void GlDevice::upload_rows(const Texture& t, GpuTexture& g, int first, int end) const {
@@ -327,12 +325,11 @@ void GlDevice::upload_rows(const Texture& t, GpuTexture& g, int first, int end) 
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, g.name);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const bool single = t.format() == TexelFormat::r8;
   const size_t row = size_t(t.width()) * size_t(t.texel_bytes());
   const auto from = t.rgba().begin() + ptrdiff_t(size_t(first) * row),
              to = from + ptrdiff_t(size_t(end - first) * row);
   if (end > first)
-    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, t.width(), end - first, single ? GL_RED : GL_RGBA,
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, t.width(), end - first, gl_format(t.format()),
                       GL_UNSIGNED_BYTE, &*from);
   gl::ActiveTexture(GL_TEXTURE0);
   g.version = t.version();

@@ -12,9 +12,10 @@
 
 namespace qe {
 
-// What one texel holds: colour and alpha, or a single value (text coverage: a quarter of the memory, on the
-// CPU and in the driver alike). A single-value texture samples as (value, 0, 0, 1).
-enum class TexelFormat : uint8_t { rgba8, r8 };
+// What one texel holds: colour and alpha, a single value (text coverage: a quarter of the memory, on the
+// CPU and in the driver alike), or two (outlined text: the glyph's coverage and its outline's). A
+// single-value texture samples as (value, 0, 0, 1), a two-value one as (first, second, 0, 1).
+enum class TexelFormat : uint8_t { rgba8, r8, rg8 };
 
 // Plain CPU data with a stable id and a version (see resource_stamp.h); the GL device keeps the GPU copy,
 // keyed by the id, and frees it once the last shared_ptr to the texture is gone (a texture drawn without one
@@ -27,7 +28,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int width() const { return width_; }
   int height() const { return height_; }
   TexelFormat format() const { return format_; }
-  int texel_bytes() const { return format_ == TexelFormat::r8 ? 1 : 4; }
+  int texel_bytes() const { return format_ == TexelFormat::r8 ? 1 : format_ == TexelFormat::rg8 ? 2 : 4; }
   // Row 0 is the top row; texel_bytes() bytes a texel (RGBA for every texture but the single-value ones).
   const std::vector<uint8_t>& rgba() const { return rgba_; }
   const std::string& name() const { return name_; }

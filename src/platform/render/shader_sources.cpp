@@ -100,20 +100,14 @@ void main() {
 )";
 
 // UI variants: PLAIN (colour only), TEXTURED (texel x colour), ALPHA_ONLY (glyph coverage in red x colour),
-// OUTLINED (as ALPHA_ONLY, with the glyph's outline beneath it in the same quad).
+// OUTLINED (as ALPHA_ONLY from a page of two values a texel, the glyph's outline beneath it in green).
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 #ifdef OUTLINED
 layout(location = 3) in vec4 a_outline;
-layout(location = 4) in vec4 a_outline_axis;
-layout(location = 5) in vec4 a_outline_diagonal;
-layout(location = 6) in vec4 a_glyph_uv;
 out vec4 v_outline;
-out vec4 v_outline_axis;
-out vec4 v_outline_diagonal;
-out vec4 v_glyph_uv;
 #endif
 uniform vec2 u_screen;
 out vec4 v_color;
@@ -127,9 +121,6 @@ void main() {
 #endif
 #ifdef OUTLINED
   v_outline = a_outline;
-  v_outline_axis = a_outline_axis;
-  v_outline_diagonal = a_outline_diagonal;
-  v_glyph_uv = a_glyph_uv;
 #endif
   gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -145,34 +136,17 @@ uniform vec4 u_tint;
 layout(location = 0) out vec4 o_color;
 #ifdef OUTLINED
 in vec4 v_outline;
-in vec4 v_outline_axis;
-in vec4 v_outline_diagonal;
-in vec4 v_glyph_uv;
-// The glyph's coverage at uv; none outside its own rectangle (its neighbours on the page lie there).
-float coverage(vec2 uv) {
-  vec2 inside = step(v_glyph_uv.xy, uv) * step(uv, v_glyph_uv.zw);
-  return inside.x * inside.y * texture(u_texture, uv).r;
-}
-// What of the frame the outline copy sampled at uv lets through.
-float through(vec2 uv) {
-  return 1.0 - v_outline.a * coverage(uv);
-}
 #endif
 void main() {
 #if defined(PLAIN)
   vec4 c = v_color;
 #elif defined(OUTLINED)
-  // The eight copies of the outline's colour blended over one another, then the glyph over them: one colour
-  // and alpha that blend over the frame as those nine layers would.
-  // A copy moved right samples the page to the left of v_uv; one moved up (v grows downwards), below it.
-  vec4 a = v_outline_axis, d = v_outline_diagonal;
-  float clear = through(v_uv - vec2(a.x, 0.0)) * through(v_uv + vec2(a.y, 0.0)) *
-                through(v_uv + vec2(0.0, a.z)) * through(v_uv - vec2(0.0, a.w)) *
-                through(v_uv + vec2(-d.x, d.z)) * through(v_uv + vec2(d.y, d.z)) *
-                through(v_uv + vec2(-d.x, -d.w)) * through(v_uv + vec2(d.y, -d.w));
-  float under = 1.0 - clear;
-  float fill = v_color.a * coverage(v_uv);
-  float alpha = 1.0 - (1.0 - fill) * clear;
+  // The outline's colour, then the glyph over it: one colour and alpha that blend over the frame as the two
+  // layers would.
+  vec2 t = texture(u_texture, v_uv).rg;
+  float under = v_outline.a * t.g;
+  float fill = v_color.a * t.r;
+  float alpha = 1.0 - (1.0 - fill) * (1.0 - under);
   vec3 rgb = (v_outline.rgb * under * (1.0 - fill) + v_color.rgb * fill) / max(alpha, 1e-6);
   vec4 c = vec4(rgb, alpha);
 #elif defined(ALPHA_ONLY)

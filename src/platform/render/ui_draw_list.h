@@ -16,14 +16,10 @@ struct UiQuad {
   Color color{1, 1, 1, 1};                          // multiplies the texel; alpha included
   Vec4 clip{0, 0, 0, 0};    // scissor x, y, w, h in window pixels; w == 0: no clipping
   bool alpha_only = false;  // glyph atlases: the texel's red channel is coverage, colour from `color`
-  // Outlined text (alpha_only, outline.a > 0): beneath the glyph, eight copies of its coverage in the
-  // outline's colour, all in this one quad, which reaches past the glyph by the outline's width. How far each
-  // copy is moved, in texture units: outline_axis for the copies moved right, left, up and down (u, u, v, v);
-  // outline_diagonal for those moved along a diagonal, their moves right, left, up and down. glyph_uv: the
-  // glyph's own rectangle of the page (u0, v0, u1, v1): nothing is sampled outside it.
+  // Outlined text (alpha_only, outline.a > 0): the texture is a page of two values a texel, the glyph's
+  // coverage (red) and its outline's beneath it (green), drawn in the outline's colour; the quad reaches past
+  // the glyph by the outline's width.
   Color outline{0, 0, 0, 0};
-  Vec4 outline_axis{0}, outline_diagonal{0};
-  Vec4 glyph_uv{0};
   const void* owner =
       nullptr;  // the UI element that drew it (layout checks and tools; the renderer ignores it)
 };

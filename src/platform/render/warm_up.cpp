@@ -17,6 +17,10 @@ WarmUpFrame make_warm_up_frame(int width, int height) {
   f.glyphs = std::make_shared<Texture>(2, 2, std::vector<uint8_t>(4, 128), "", TexelFormat::r8);
   f.glyphs->repeat = false;
   f.glyphs->mipmaps = false;
+  // As an outlined glyph page: the glyph's coverage and its outline's.
+  f.outlined_glyphs = std::make_shared<Texture>(2, 2, std::vector<uint8_t>(8, 128), "", TexelFormat::rg8);
+  f.outlined_glyphs->repeat = false;
+  f.outlined_glyphs->mipmaps = false;
   f.mesh = make_builtin_mesh("cube");
 
   FramePlan& p = f.plan;
@@ -47,12 +51,11 @@ WarmUpFrame make_warm_up_frame(int width, int height) {
     bool opaque = false;
   };
   for (Kind k : {Kind{nullptr, false, false}, Kind{f.sprite.get(), false, false},
-                 Kind{f.glyphs.get(), true, false}, Kind{f.glyphs.get(), true, true},
+                 Kind{f.glyphs.get(), true, false}, Kind{f.outlined_glyphs.get(), true, true},
                  Kind{f.surface.get(), false, false}, Kind{nullptr, false, false, true}}) {
     const auto first = uint32_t(p.ui_vertices.size() / 4);
     for (Vec2 at : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)})
-      p.ui_vertices.push_back({at, at, Color(1, 1, 1, k.opaque ? 1.0f : 0.5f), Color(0, 0, 0, 1), Vec4(0.1f),
-                               Vec4(0.1f), Vec4(0, 0, 1, 1)});
+      p.ui_vertices.push_back({at, at, Color(1, 1, 1, k.opaque ? 1.0f : 0.5f), Color(0, 0, 0, 1)});
     p.ui_batches.push_back({k.texture, Vec4(0), k.alpha_only, first, 1, kNoTint, k.opaque, k.outlined});
   }
   return f;

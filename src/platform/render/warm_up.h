@@ -16,7 +16,7 @@ struct WarmUpFrame {
   FramePlan plan;
   // What the plan's batches point at; they must outlive the draw.
   std::shared_ptr<Mesh> mesh;
-  std::shared_ptr<Texture> surface, sprite, glyphs;
+  std::shared_ptr<Texture> surface, sprite, glyphs, outlined_glyphs;
 };
 
 WarmUpFrame make_warm_up_frame(int width, int height);

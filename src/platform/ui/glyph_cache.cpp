@@ -44,25 +44,49 @@ int GlyphCache::bucket_for(float pixel_size) {
   return (pixel_size - float(lo) < float(hi) - pixel_size) ? lo : hi;
 }
 
-const AtlasGlyph& GlyphCache::glyph(bool bold, int bucket, uint32_t code_point) {
-  Bucket& b = buckets_[{bold, bucket}];
-  auto it = b.glyphs.find(code_point);
-  if (it != b.glyphs.end()) return it->second;
-  return b.glyphs.emplace(code_point, place(b, bucket, bold, code_point)).first->second;
+OutlineMoves GlyphCache::outline_moves(float width, float font_size, float scale, int bucket) {
+  if (!(width > 0) || !(font_size > 0) || !(scale > 0)) return {};
+  const float limit = float(page_size_for(bucket) / 16);
+  const float reach = std::min(std::max(width, 1.0f / scale) * scale, 1e4f);  // window pixels
+  const float texels_a_pixel = float(bucket) / (font_size * scale);
+  auto texels = [&](float pixels) { return int(std::lround(std::min(pixels * texels_a_pixel, limit))); };
+  const float diagonal = reach * 0.7071f;
+  OutlineMoves m;
+  m.far = std::max(1, texels(std::floor(reach + 0.5f)));
+  m.near = texels(std::ceil(reach - 0.5f));
+  m.diagonal_far = texels(std::floor(diagonal + 0.5f));
+  m.diagonal_near = texels(std::ceil(diagonal - 0.5f));
+  return m;
 }
 
-bool GlyphCache::has(bool bold, int bucket, uint32_t code_point) const {
-  auto it = buckets_.find({bold, bucket});
+const AtlasGlyph& GlyphCache::glyph(bool bold, int bucket, uint32_t code_point, OutlineMoves outline) {
+  Bucket& b = buckets_[{bold, bucket, outline}];
+  auto it = b.glyphs.find(code_point);
+  if (it != b.glyphs.end()) return it->second;
+  return b.glyphs.emplace(code_point, place(b, bucket, bold, code_point, outline)).first->second;
+}
+
+bool GlyphCache::has(bool bold, int bucket, uint32_t code_point, OutlineMoves outline) const {
+  auto it = buckets_.find({bold, bucket, outline});
   return it != buckets_.end() && it->second.glyphs.count(code_point) > 0;
 }
 
-AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_point) {
+AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_point, OutlineMoves outline) {
   const GlyphBitmap bm = Font::get(bold).rasterize(code_point, float(bucket));
   AtlasGlyph g;
-  g.offset = Vec2(float(bm.x0), float(bm.y0));
+  // The outline's margin round the glyph's own texels (the same on every side: the glyph keeps its place).
+  const int limit = page_size_for(bucket) / 16;
+  auto move = [&](int texels) { return std::clamp(texels, 0, limit); };
+  const int far = move(outline.far), near = move(outline.near);
+  const int diag_far = move(outline.diagonal_far), diag_near = move(outline.diagonal_near);
+  const int m = outline == OutlineMoves{} ? 0 : std::max({far, near, diag_far, diag_near, 1});
+  g.offset = Vec2(float(bm.x0 - m), float(bm.y0 - m));
   if (bm.width == 0) return g;
-  const int size = page_size_for(bucket);
-  const int w = std::min(bm.width, size - 2 * kPad), h = std::min(bm.height, size - 2 * kPad);
+  // Outlined text is a few labels and the numbers: its pages, of two bytes a texel, hold a quarter as many.
+  const int size = m > 0 ? std::max(128, page_size_for(bucket) / 2) : page_size_for(bucket);
+  const int ink_w = std::min(bm.width, size - 2 * kPad - 2 * m),
+            ink_h = std::min(bm.height, size - 2 * kPad - 2 * m);
+  const int w = ink_w + 2 * m, h = ink_h + 2 * m;
   Page* page = b.pages.empty() ? nullptr : b.pages.back().get();
   auto fits = [&](Page& p) {
     if (p.x + w + kPad > p.size) {  // next shelf
@@ -75,10 +99,13 @@ AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_poi
   if (!page || !fits(*page)) {
     auto np = std::make_unique<Page>();
     np->size = size;
-    np->texture = std::make_shared<Texture>(size, size, std::vector<uint8_t>(size_t(size) * size_t(size), 0),
-                                            std::string("ui_glyphs_") + (bold ? "bold_" : "") +
-                                                std::to_string(bucket) + "_" + std::to_string(b.pages.size()),
-                                            TexelFormat::r8);
+    const int n = m > 0 ? 2 : 1;  // bytes a texel
+    np->texture = std::make_shared<Texture>(
+        size, size, std::vector<uint8_t>(size_t(size) * size_t(size) * size_t(n), 0),
+        std::string("ui_glyphs_") + (bold ? "bold_" : "") + std::to_string(bucket) + "_" +
+            (m > 0 ? "outline_" + std::to_string(far) + "_" + std::to_string(near) + "_" : "") +
+            std::to_string(b.pages.size()),
+        m > 0 ? TexelFormat::rg8 : TexelFormat::r8);
     np->texture->repeat = false;
     np->texture->mipmaps = false;
     np->texture->linear = true;
@@ -86,11 +113,39 @@ AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_poi
     page = b.pages.back().get();
     fits(*page);
   }
-  // The renderer reads red for alpha-only quads: the one channel there is.
+  // The renderer reads red for alpha-only quads: the one channel there is, or the glyph's of the two.
   std::vector<uint8_t>& px = page->texture->pixels_in_place();
-  for (int row = 0; row < h; ++row)
-    std::copy_n(&bm.coverage[size_t(row) * size_t(bm.width)], w,
-                &px[size_t(page->y + row) * size_t(page->size) + size_t(page->x)]);
+  if (m == 0) {
+    for (int row = 0; row < h; ++row)
+      std::copy_n(&bm.coverage[size_t(row) * size_t(bm.width)], w,
+                  &px[size_t(page->y + row) * size_t(page->size) + size_t(page->x)]);
+  } else {
+    // The glyph's coverage at (x, y) of its rectangle with the margin; none past its own texels.
+    auto ink = [&](int x, int y) -> float {
+      x -= m;
+      y -= m;
+      if (x < 0 || y < 0 || x >= ink_w || y >= ink_h) return 0.0f;
+      return float(bm.coverage[size_t(y) * size_t(bm.width) + size_t(x)]) / 255.0f;
+    };
+    // A copy moved right shows at x the coverage from x - dx (rows run downwards: up is -y). Right, left,
+    // up, down, then the diagonals.
+    const int moves[8][2] = {{far, 0},
+                             {-near, 0},
+                             {0, -far},
+                             {0, near},
+                             {diag_far, -diag_far},
+                             {-diag_near, -diag_far},
+                             {diag_far, diag_near},
+                             {-diag_near, diag_near}};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float clear = 1;  // what the eight copies laid over one another let through
+        for (const auto& mv : moves) clear *= 1.0f - ink(x - mv[0], y - mv[1]);
+        uint8_t* t = &px[(size_t(page->y + y) * size_t(page->size) + size_t(page->x + x)) * 2];
+        t[0] = uint8_t(std::lround(ink(x, y) * 255.0f));
+        t[1] = uint8_t(std::lround((1.0f - clear) * 255.0f));
+      }
+  }
   g.page = page->texture.get();
   g.rect = Vec4(float(page->x), float(page->y), float(w), float(h));
   page->x += w + kPad;

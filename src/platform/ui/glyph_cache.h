@@ -4,9 +4,17 @@
 // frame. Each face and bucket fills pages (textures) on first use; a placed glyph never moves, so quads made
 // earlier in a frame stay valid. Pages are kept for the life of the cache (the owning UI system). A page
 // holds coverage only, one byte a texel, in its texture's one copy of the pixels.
+//
+// Outlined text has pages of its own, one set per outline width in texels: two bytes a texel, the glyph's
+// coverage and beneath it its outline's, made once when the glyph is rasterised, so that drawing it samples
+// the page once a pixel. The outline is eight copies of the glyph's coverage moved out by the width (along
+// the axes, and along the diagonals by the width over the square root of two, rounded), laid over one
+// another; the glyph's rectangle on such a page takes in the outline's reach.
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,14 +30,29 @@ struct AtlasGlyph {
   Vec2 offset{0};                 // top-left corner relative to the pen, bucket pixels, y down
 };
 
+// How far an outline's copies move, in whole texels of their glyph's bucket: those moved right and up by
+// `far`, those moved left and down by `near`; the diagonal ones likewise, along each axis. All zero: none.
+struct OutlineMoves {
+  int far = 0, near = 0, diagonal_far = 0, diagonal_near = 0;
+  auto operator<=>(const OutlineMoves&) const = default;
+};
+
 class GlyphCache {
  public:
   static constexpr int kMinBucket = 4;
   static constexpr int kMaxBucket = 320;  // larger text is drawn magnified from this size
   static int bucket_for(float pixel_size);
+  // The moves of an outline `width` reference pixels wide on text `font_size` reference pixels tall shown
+  // at `scale` window pixels a reference pixel and rasterised at `bucket`: at least a window pixel wide, and
+  // whole window pixels, so that the copies' edges are as crisp as the glyph's. A width between two whole
+  // pixels moves the copies right and up by the one above it and those left and down by the one below it,
+  // so that the outline is as wide as asked across the glyph. None for no width; at most a sixteenth of
+  // the width of the bucket's pages of plain glyphs.
+  static OutlineMoves outline_moves(float width, float font_size, float scale, int bucket);
 
-  const AtlasGlyph& glyph(bool bold, int bucket, uint32_t code_point);
-  bool has(bool bold, int bucket, uint32_t code_point) const;
+  // outline: the moves of the glyph's outline (none: a plain glyph).
+  const AtlasGlyph& glyph(bool bold, int bucket, uint32_t code_point, OutlineMoves outline = {});
+  bool has(bool bold, int bucket, uint32_t code_point, OutlineMoves outline = {}) const;
   // Hands the pixels of pages that gained glyphs to their textures (once a frame, not once a glyph), naming
   // the rows written, so that the renderer uploads those rows rather than the page.
   void flush();
@@ -48,9 +71,9 @@ class GlyphCache {
     std::unordered_map<uint32_t, AtlasGlyph> glyphs;
     std::vector<std::unique_ptr<Page>> pages;
   };
-  AtlasGlyph place(Bucket& b, int bucket, bool bold, uint32_t code_point);
+  AtlasGlyph place(Bucket& b, int bucket, bool bold, uint32_t code_point, OutlineMoves outline);
 
-  std::map<std::pair<bool, int>, Bucket> buckets_;
+  std::map<std::tuple<bool, int, OutlineMoves>, Bucket> buckets_;  // by face, bucket and outline
 };
 
 }  // namespace qe

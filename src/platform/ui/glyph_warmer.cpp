@@ -56,12 +56,12 @@ float shown_scale(const GameObject& o, Vec2 window, const CanvasObjects& canvase
 void GlyphWarmer::look(World& w, Vec2 window, const GlyphCache& glyphs) {
   todo_.clear();
   bool missing = false;
-  auto want = [&](bool bold, int bucket, uint32_t cp) {
-    if (glyphs.has(bold, bucket, cp)) return;
+  auto want = [&](bool bold, int bucket, OutlineMoves outline, uint32_t cp) {
+    if (glyphs.has(bold, bucket, cp, outline)) return;
     missing = true;
     for (const Wanted& x : todo_)
-      if (x.code_point == cp && x.bucket == bucket && x.bold == bold) return;
-    todo_.push_back({bold, bucket, cp});
+      if (x.code_point == cp && x.bucket == bucket && x.bold == bold && x.outline == outline) return;
+    todo_.push_back({bold, bucket, outline, cp});
   };
   const CanvasObjects canvases(w);
   size_t i = 0;
@@ -70,19 +70,25 @@ void GlyphWarmer::look(World& w, Vec2 window, const GlyphCache& glyphs) {
     const float k = shown_scale(t->game_object(), window, canvases);
     if (k <= 0) continue;
     const int bucket = GlyphCache::bucket_for(t->font_size * k);
+    // Outlined text has pages of its own.
+    const OutlineMoves outline = t->outline.a > 0 && t->outline_width > 0
+                                     ? GlyphCache::outline_moves(t->outline_width, t->font_size, k, bucket)
+                                     : OutlineMoves{};
     if (i == whole_.size()) whole_.emplace_back();
     Whole& seen = whole_[i++];
-    if (seen.whole && seen.bold == t->bold && seen.bucket == bucket && seen.chars == t->text) continue;
+    if (seen.whole && seen.bold == t->bold && seen.bucket == bucket && seen.outline == outline &&
+        seen.chars == t->text)
+      continue;
     missing = false;
     bool digits = false;
     for (size_t pos = 0; pos < t->text.size();) {
       const uint32_t cp = next_code_point(t->text, pos);
       digits = digits || (cp >= '0' && cp <= '9');
-      want(t->bold, bucket, cp);
+      want(t->bold, bucket, outline, cp);
     }
     if (digits)
-      for (uint32_t d = '0'; d <= '9'; ++d) want(t->bold, bucket, d);
-    seen = {!missing, t->bold, bucket, t->text};
+      for (uint32_t d = '0'; d <= '9'; ++d) want(t->bold, bucket, outline, d);
+    seen = {!missing, t->bold, bucket, outline, t->text};
   }
   whole_.resize(i);
   // Taken from the back: the first texts first.
@@ -99,8 +105,8 @@ void GlyphWarmer::after_frame(World& w, Vec2 window, GlyphCache& glyphs, bool dr
   for (int n = 0; n < kGlyphsPerFrame && !todo_.empty();) {
     const Wanted x = todo_.back();
     todo_.pop_back();
-    if (glyphs.has(x.bold, x.bucket, x.code_point)) continue;
-    glyphs.glyph(x.bold, x.bucket, x.code_point);
+    if (glyphs.has(x.bold, x.bucket, x.code_point, x.outline)) continue;
+    glyphs.glyph(x.bold, x.bucket, x.code_point, x.outline);
     ++n;
   }
   glyphs.flush();

@@ -3,7 +3,8 @@
 // frame that drew no new glyph and brought no object into the scene (World::quiet_frame): a panel that shows
 // for the first time (the game-over card) then finds its glyphs in the pages and its first frame costs what
 // its later frames do. Each text is taken at the pixel size it shows at where it stands now (its canvas's
-// scale and its parents' scales); a text with a digit in it gets all ten, since its number changes.
+// scale and its parents' scales), with its outline; a text with a digit in it gets all ten, since its number
+// changes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ class GlyphWarmer {
   struct Wanted {
     bool bold;
     int bucket;
+    OutlineMoves outline;  // none: a plain glyph
     uint32_t code_point;
   };
   // What the last look found at a place in the list of texts: whether every glyph of it was placed.
@@ -34,6 +36,7 @@ class GlyphWarmer {
     bool whole = false;
     bool bold = false;
     int bucket = 0;
+    OutlineMoves outline;
     std::string chars;
   };
   void look(World& w, Vec2 window, const GlyphCache& glyphs);

@@ -133,14 +133,14 @@ void draw_text(const Text& text, const UiNode& n, GlyphCache& glyphs, UiDrawList
   if (text.alignment.v == VAlign::Bottom) top = r.min.y + tl.size.y;
   QuadWriter w(n, out);
   // The outline: the glyph's coverage again in the outline's colour, moved out in eight directions beneath
-  // it, drawn by the glyph's own quad grown by the outline's width (one quad a glyph, not nine). At least a
-  // window pixel wide, so that a small label keeps its outline on a small screen. Where the text is square to
-  // the screen, each copy lands on whole pixels as a glyph placed there on its own would.
+  // it. At least a window pixel wide, so that a small label keeps its outline on a small screen. Its pages
+  // hold it made already (see GlyphCache::outline_moves), in the glyph's own rectangle grown by its width:
+  // one quad a glyph and one sample a pixel draw both.
   Color outline = text.outline;
   outline.a *= n.alpha;
   const bool outlined = outline.a > 0 && text.outline_width > 0;
-  const float reach = outlined ? std::max(text.outline_width, 1.0f / k) * k : 0;  // window pixels
-  constexpr float kDiagonal = 0.7071f;
+  const OutlineMoves moves =
+      outlined ? GlyphCache::outline_moves(text.outline_width, text.font_size, k, bucket) : OutlineMoves{};
   for (size_t li = 0; li < tl.lines.size(); ++li) {
     const TextLine& line = tl.lines[li];
     const float baseline = top - tl.ascent - float(li) * tl.line_height;
@@ -149,44 +149,21 @@ void draw_text(const Text& text, const UiNode& n, GlyphCache& glyphs, UiDrawList
     if (text.alignment.h == HAlign::Right) x = r.max.x - line.width;
     for (size_t gi = line.first; gi < line.first + line.count; ++gi) {
       const PlacedGlyph& pg = tl.glyphs[gi];
-      const AtlasGlyph& g = glyphs.glyph(text.bold, bucket, pg.code_point);
+      const AtlasGlyph& g = glyphs.glyph(text.bold, bucket, pg.code_point, moves);
       if (!g.page) continue;
       const Vec2 pen(x + pg.x, baseline);
       const Vec2 tl_corner = pen + Vec2(g.offset.x, -g.offset.y) * per_texel;
       const Vec2 size = Vec2(g.rect.z, g.rect.w) * per_texel;
-      UiRect gr{{tl_corner.x, tl_corner.y - size.y}, {tl_corner.x + size.x, tl_corner.y}};
+      const UiRect gr{{tl_corner.x, tl_corner.y - size.y}, {tl_corner.x + size.x, tl_corner.y}};
       Vec2 shift(0);
       if (snap) {
         const Vec2 origin = apply(n.to_window, pen);
         shift = glm::round(origin) - origin;
       }
       const Vec2 psize(float(g.page->width()), float(g.page->height()));
-      Vec2 uv_tl = Vec2(g.rect.x, g.rect.y) / psize,
-           uv_br = Vec2(g.rect.x + g.rect.z, g.rect.y + g.rect.w) / psize;
-      const Vec4 glyph_uv(uv_tl, uv_br);
-      // Each copy's move in window pixels: right, left, up, down.
-      Vec4 axis(reach), diagonal(reach * kDiagonal);
-      if (outlined && snap) {
-        const Vec2 o = apply(n.to_window, pen);
-        auto moved = [](float along, float by) { return std::round(along + by) - std::round(along); };
-        const float r = reach * kDiagonal;
-        axis = Vec4(moved(o.x, reach), -moved(o.x, -reach), moved(o.y, reach), -moved(o.y, -reach));
-        diagonal = Vec4(moved(o.x, r), -moved(o.x, -r), moved(o.y, r), -moved(o.y, -r));
-      }
-      // Texture units a window pixel (glyph pages are square).
-      const float per_pixel = 1.0f / (per_texel * psize.x * k);
-      if (outlined) {
-        const float most = std::max({axis.x, axis.y, axis.z, axis.w});
-        gr = {gr.min - Vec2(most / k), gr.max + Vec2(most / k)};
-        uv_tl -= Vec2(most * per_pixel);
-        uv_br += Vec2(most * per_pixel);
-      }
-      if (UiQuad* q = w.rect(gr, uv_tl, uv_br, g.page, c, true, shift); q && outlined) {
-        q->outline = outline;
-        q->outline_axis = axis * per_pixel;
-        q->outline_diagonal = diagonal * per_pixel;
-        q->glyph_uv = glyph_uv;
-      }
+      const Vec2 uv_tl = Vec2(g.rect.x, g.rect.y) / psize,
+                 uv_br = Vec2(g.rect.x + g.rect.z, g.rect.y + g.rect.w) / psize;
+      if (UiQuad* q = w.rect(gr, uv_tl, uv_br, g.page, c, true, shift); q && outlined) q->outline = outline;
     }
   }
 }
