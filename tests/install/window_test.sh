@@ -61,9 +61,9 @@ done
 sleep 1  # past the overlay's fade
 shot home
 
-# Tap play, again if the first tap came too early.
+# Tap the middle of the play button (above the ball), again if the first tap came too early.
 for i in $(seq 0 39); do
-  ((i % 8)) || xdotool mousemove --window "$window" $(at 50 56) click 1
+  ((i % 8)) || xdotool mousemove --window "$window" $(at 50 47) click 1
   sleep 0.25
   shot run
   "$check" started "$out/home.png" "$out/run.png" >/dev/null && break
