@@ -177,7 +177,7 @@ bool App::init(std::string& error, std::unique_ptr<qe::PrefStore> prefs) {
   BehindOverlay* behind_overlay = w.add_subsystem(std::make_unique<BehindOverlay>(w));
   renderer_ = w.add_subsystem(std::make_unique<qe::Renderer>(backend_->has_gl()));
   w.add_subsystem(std::make_unique<qe::AdSystem>(w));
-  w.add_subsystem(std::make_unique<FreeMemory>(w, backend_->has_gl()));
+  w.add_subsystem(std::make_unique<FreeMemory>());
   qe::register_ui_assets(w.assets());
   timer.mark("engine layers");
   // While the worker still makes the images and sounds.
