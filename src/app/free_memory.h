@@ -8,8 +8,8 @@
 // drawn, while the game's own objects made in between settle in the gaps, so the heap's resident pages grow
 // by freed space between live blocks; the trim at each restart holds that to a few MiB (4 MiB apart over
 // thirty minutes of rendered play). A trim in the middle of a run was tried, every ten seconds: it kept the
-// heap a few MiB lower, but each one cost the frame after it the pages the driver takes again (that frame
-// 2.4 times the median frame) and the whole run some 8% of its CPU time.
+// heap a few MiB lower, but each one cost its frame the pages the driver takes again (that frame 2.4 times
+// the median frame): a hitch every ten seconds for nothing a player sees.
 #include "platform/scene/world.h"
 
 namespace quillane {
