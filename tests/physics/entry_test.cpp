@@ -110,6 +110,27 @@ const SceneCase kScenes[] = {
        for (int i = 0; i < 240; ++i) t.step(p, pieces);
        return t;
      }},
+    {"an explosion's query beside walls laid that step, near and far, then its pieces thrown at them",
+     [](Play& p) {
+       Trace t;
+       std::vector<GameObject*> pieces;
+       for (int i = 0; i < 12; ++i) {
+         GameObject* piece =
+             p.sphere("Piece" + std::to_string(i), {float(i % 4) - 1.5f, 1, float(i / 4) + 2}, 0.2f);
+         p.body(piece, 0.1f)->debris = true;
+         pieces.push_back(piece);
+       }
+       p.box("Road", {0, -0.5f, 0}, {20, 1, 60});
+       t.step(p, pieces);
+       stretch(p, -6, 40, 2.5f);  // from beside the pieces to far ahead
+       std::string s = "found";
+       for (Collider* c : p.phys->overlap_sphere({0, 1, 3}, 4)) s += " " + c->game_object().name();
+       t.lines.push_back(s);
+       for (auto* piece : pieces)
+         piece->get_component<Rigidbody>()->add_explosion_force(3000, {0, 0.5f, 3}, 10, 1);
+       for (int i = 0; i < 120; ++i) t.step(p, pieces);
+       return t;
+     }},
 };
 
 TEST(WaitingColliders, EveryScenePlaysTheSameAsWithCollidersEnteringAtOnce) {

@@ -183,6 +183,13 @@ void DebrisSet::gather_obstacles(btBroadphaseInterface& broadphase, float dt, ui
     }
   } found;
   broadphase.aabbTest(lo, hi, found);
+  // In the order the colliders were made, not the order the broadphase's tree holds them in: that depends on
+  // when each entered Bullet (a stretch laid ahead enters a few a step, or at once when a query reaches it),
+  // and the passes push the pieces in the order of their contacts.
+  std::sort(found.objects.begin(), found.objects.end(),
+            [](const btCollisionObject* a, const btCollisionObject* b) {
+              return proxy_of(a)->serial < proxy_of(b)->serial;
+            });
   for (const btCollisionObject* o : found.objects) {
     if (!o->hasContactResponse()) continue;  // triggers
     // How it moved since it was last seen; Bullet's own bodies know their velocity.
