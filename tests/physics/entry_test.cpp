@@ -162,5 +162,23 @@ TEST_F(PhysicsTest, AStretchLaidFarAheadEntersAFewAStepAndCountsAsEnteredAtOnce)
   EXPECT_EQ(phys->colliders_waiting(), 0u);
 }
 
+// A query puts in Bullet only the waiting colliders within its bounds: the rest of the stretch keeps waiting
+// (a crash's query beside a stretch just laid does not put all of it in at once).
+TEST_F(PhysicsTest, AQueryEntersOnlyTheWaitingCollidersItsBoundsReach) {
+  GameObject* ball = sphere("Ball", {0, 1, -50}, 0.5f);
+  body(ball, 1, false);
+  steps(2);
+  stretch(*this, 0, 40);
+  steps(1);
+  const size_t waiting = phys->colliders_waiting();
+  ASSERT_GT(waiting, 40u);
+  std::vector<std::string> found;
+  for (Collider* c : phys->overlap_sphere({0, 1, 0}, 4)) found.push_back(c->game_object().name());
+  EXPECT_EQ(found, (std::vector<std::string>{"R0", "L0", "R1", "L1"}));
+  EXPECT_LT(phys->colliders_waiting(), waiting);
+  EXPECT_GT(phys->colliders_waiting(), waiting - 12) << "the far walls still wait";
+  EXPECT_TRUE(phys->overlap_sphere({0, 1, 400}, 4).empty());
+}
+
 }  // namespace
 }  // namespace qe::testing
