@@ -23,6 +23,12 @@ class ComponentWatcher {
   virtual ~ComponentWatcher() = default;
   virtual void component_awake(Component& c) = 0;
   virtual void component_destroyed(Component& c) = 0;
+  // Around one pass of destruction steps (the end of a frame; a scene that goes is one pass of thousands):
+  // the destructions told between the two may be acted on together at the end, provided that the watcher
+  // answers any call in between as if each had been acted on when it was told. No component told of is freed
+  // before the end.
+  virtual void destructions_begin() {}
+  virtual void destructions_end() {}
 };
 
 template <class T>
@@ -82,6 +88,9 @@ class ComponentLists {
         if (!c->destroyed() && dynamic_cast<const T*>(c)) w->component_awake(*c);
   }
   void unwatch(ComponentWatcher* w);
+  // Each watcher is told once, however many types it watches (see ComponentWatcher).
+  void begin_destructions() { tell_watchers(true); }
+  void end_destructions() { tell_watchers(false); }
 
  private:
   struct Cache {
@@ -107,6 +116,7 @@ class ComponentLists {
   const std::vector<ComponentWatcher*>& find_watchers(const Component& c) const;
   void forget_watchers();
   void grow(uint32_t type);
+  void tell_watchers(bool begin);
 
   std::vector<std::vector<Component*>> lists_;  // by the type's registration index
   mutable std::vector<TypeEntry> types_;        // the same
