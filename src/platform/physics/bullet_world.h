@@ -85,6 +85,18 @@ struct qe::PhysicsWorld::Impl {
   void remove(Collider& c);
   void add(Rigidbody& r);
   void remove(Rigidbody& r);
+  // The rigid bodies and colliders destroyed in a pass of destruction steps, told one by one, are gathered
+  // (`gone`, in the order told) and removed at its end, or as soon as anything else is asked of the physics
+  // (settle_gone). When they are every body and collider there is (a scene that goes), the lists that hold
+  // them are emptied at once instead of one removal each; what is left is what the removals one by one leave.
+  void settle_gone();
+  void drop_collider(Collider& c);  // remove() of one of every collider leaving: the lists are emptied after
+  bool gathering = false;
+  struct Gone {
+    Component* c;
+    bool body;
+  };
+  std::vector<Gone> gone;
 
   // ---- one step ----
   void step(float dt);
