@@ -147,7 +147,13 @@ struct qe::PhysicsWorld::Impl {
   // What a component is to the physics, told by its type once (not by a cast at every creation step: a
   // stretch of walls brings hundreds of components, and find_body looks at every component up the tree).
   enum class Kind : uint8_t { Unknown, Body, Collider, Other };
-  Kind kind_of(const Component& c) const;
+  // Inline: find_body asks it of every component up the tree of every collider that arrives.
+  Kind kind_of(const Component& c) const {
+    const uint32_t t = c.type_index();
+    if (t < kinds.size() && kinds[t] != Kind::Unknown) return kinds[t];
+    return learn_kind(c);
+  }
+  Kind learn_kind(const Component& c) const;
   Rigidbody* body_of(Component& c) const {
     return kind_of(c) == Kind::Body ? static_cast<Rigidbody*>(&c) : nullptr;
   }

@@ -185,7 +185,7 @@ void PhysicsWorld::Impl::drop_collider(Collider& c) {
   graveyard.push_back(p);
 }
 
-PhysicsWorld::Impl::Kind PhysicsWorld::Impl::kind_of(const Component& c) const {
+PhysicsWorld::Impl::Kind PhysicsWorld::Impl::learn_kind(const Component& c) const {
   const uint32_t t = c.type_index();
   if (kinds.size() <= t) kinds.resize(t + 1, Kind::Unknown);
   Kind& k = kinds[t];
