@@ -68,9 +68,15 @@ class ComponentLists {
   const std::vector<uint32_t>& types_of() const {
     Cache& cache = cache_[std::type_index(typeid(T))];
     if (cache.seen != seen_types_) {
+      // A type's answer never changes: each is tested once, by the first component it ever had.
       cache.types.clear();
-      for (uint32_t i = 0; i < lists_.size(); ++i)
-        if (types_[i].first && dynamic_cast<const T*>(types_[i].first)) cache.types.push_back(i);
+      if (cache.is_t.size() < lists_.size()) cache.is_t.resize(lists_.size(), 0);
+      for (uint32_t i = 0; i < lists_.size(); ++i) {
+        if (!types_[i].first) continue;
+        int8_t& known = cache.is_t[i];
+        if (known == 0) known = dynamic_cast<const T*>(types_[i].first) ? 1 : 2;
+        if (known == 1) cache.types.push_back(i);
+      }
       cache.seen = seen_types_;
     }
     return cache.types;
@@ -96,6 +102,7 @@ class ComponentLists {
   struct Cache {
     uint64_t seen = ~uint64_t(0);
     std::vector<uint32_t> types;
+    std::vector<int8_t> is_t;  // by type: 0 not tested yet, 1 is T or derives from it, 2 not
   };
   struct Watch {
     bool (*matches)(const Component*);
