@@ -216,6 +216,5 @@ struct qe::PhysicsWorld::Impl {
   bool bulk_leave = true;  // every collider leaving at once empties the broadphase at once (flush_leaving)
   bool exact_queries = true;  // overlap_sphere's own test, or Bullet's closest points
   std::vector<GameObject*> scratch_objects;  // add(Rigidbody)'s walk down the tree
-  std::vector<detail::ColliderProxy*> entering;  // enter_due's, kept for its memory
   std::vector<detail::ContactEvent> events;
 };

@@ -111,30 +111,20 @@ void PhysicsWorld::Impl::enter_due() {
     for (const btDbvtProxy* q = broadphase.m_stageRoots[stage]; q; q = q->links[1])
       if (static_cast<const btCollisionObject*>(q->m_clientObject)->getUserIndex() & kFlagTrigger)
         add(q->m_aabbMin - follow, q->m_aabbMax + follow);
-  size_t kept = 0;
-  entering.clear();
+  size_t entered = 0, kept = 0;
   for (Waiting& w : waiting) {
-    const bool due = entering.size() < kEnteringPerStep ||
+    const bool due = entered < kEnteringPerStep ||
                      (overlap(w.lo, w.hi, reach_lo, reach_hi) &&
                       std::any_of(reach.begin(), reach.end(),
                                   [&w](const Reach& r) { return overlap(w.lo, w.hi, r.lo, r.hi); }));
-    if (due)
-      entering.push_back(w.p);
-    else
+    if (due) {
+      enter_bullet(*w.p, true);
+      ++entered;
+    } else {
       waiting[kept++] = w;
+    }
   }
   waiting.resize(kept);
-  // They wait in the order they were laid, along the road: entered in that order, the tree of what stays put
-  // grows into a list that each one walks (the first step after a restart enters about 80 in a row). A fixed
-  // shuffle keeps it shallow, as for the colliders that arrive.
-  uint32_t x = 0x9e3779b9u;
-  for (size_t i = entering.size(); i > 1; --i) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    std::swap(entering[i - 1], entering[x % i]);
-  }
-  for (ColliderProxy* p : entering) enter_bullet(*p, true);
 }
 
 void PhysicsWorld::Impl::enter_all_waiting() {
