@@ -78,16 +78,12 @@ void DebrisSet::add(BodyProxy& b, int group, int mask) {
   by_x_.clear();
 }
 
-// Pieces mostly go in the order they came (a restart takes a burst's hundred one after the other), and each
-// is then found just after the one before: the look starts there.
 void DebrisSet::remove(BodyProxy& b) {
-  const size_t n = pieces_.size();
-  for (size_t k = 0, i = n > 0 ? look_from_ % n : 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0)
+  for (size_t i = 0; i < pieces_.size(); ++i)
     if (pieces_[i].proxy == &b) {
       pieces_[i] = pieces_.back();
       pieces_.pop_back();
       by_x_.clear();
-      look_from_ = i + 1;
       return;
     }
 }

@@ -89,7 +89,6 @@ class DebrisSet {
   void integrate(int iterations, float dt);
 
   std::vector<Piece> pieces_;
-  size_t look_from_ = 0;  // where remove() starts to look
   std::vector<int> by_x_;  // pieces in order along x, kept from step to step (nearly sorted)
   struct Reach {
     btScalar x, y, z, reach;
