@@ -23,6 +23,17 @@ std::vector<GameObject*> lay_run(Play& p, const std::string& ball_name) {
   return all;
 }
 
+// Its destruction step asks the physics what lies around its object, in the middle of the pass that takes
+// the scene away: what it finds is what the removals told before it leave.
+class Prober : public Component {
+ public:
+  void on_destroy() override {
+    std::string found = "probe at " + game_object().name() + ":";
+    for (Collider* c : physics().overlap_sphere(transform().position(), 30)) found += " " + c->game_object().name();
+    if (Recorder::log) Recorder::log->push_back(found);
+  }
+};
+
 void count_in_bullet(Play& p, Trace& t) {
   t.lines.push_back("in bullet " + std::to_string(p.phys->objects_in_bullet()) + ", colliders " +
                     std::to_string(p.phys->collider_count()) + ", touching " +
@@ -58,6 +69,22 @@ const SceneCase kScenes[] = {
        t.step(p, {ball});
        keep->set_active(true);
        for (int i = 0; i < 120; ++i) t.step(p, {ball});
+       count_in_bullet(p, t);
+       return t;
+     }},
+    {"everything goes, and destruction steps ask the physics what is left, at the first wall and at the ball",
+     [](Play& p) {
+       p.reg.add<Prober>("Prober");
+       Trace t;
+       std::vector<GameObject*> first = lay_run(p, "Ball");
+       first.front()->add_component<Prober>();
+       first.back()->add_component<Prober>();
+       for (int i = 0; i < 30; ++i) t.step(p, {first.back()});
+       for (GameObject* o : first) p.world->destroy(o);
+       t.step(p, {});
+       count_in_bullet(p, t);
+       std::vector<GameObject*> second = lay_run(p, "Ball2");
+       for (int i = 0; i < 60; ++i) t.step(p, {second.back()});
        count_in_bullet(p, t);
        return t;
      }},

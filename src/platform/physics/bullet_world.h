@@ -85,6 +85,18 @@ struct qe::PhysicsWorld::Impl {
   void remove(Collider& c);
   void add(Rigidbody& r);
   void remove(Rigidbody& r);
+  // The rigid bodies and colliders destroyed in a pass of destruction steps, told one by one, are gathered
+  // (`gone`, in the order told) and removed at its end, or as soon as anything else is asked of the physics
+  // (settle_gone). When they are every body and collider there is (a scene that goes), the lists that hold
+  // them are emptied at once instead of one removal each; what is left is what the removals one by one leave.
+  void settle_gone();
+  void drop_collider(Collider& c);  // remove() of one of every collider leaving: the lists are emptied after
+  bool gathering = false;
+  struct Gone {
+    Component* c;
+    bool body;
+  };
+  std::vector<Gone> gone;
 
   // ---- one step ----
   void step(float dt);
@@ -135,7 +147,13 @@ struct qe::PhysicsWorld::Impl {
   // What a component is to the physics, told by its type once (not by a cast at every creation step: a
   // stretch of walls brings hundreds of components, and find_body looks at every component up the tree).
   enum class Kind : uint8_t { Unknown, Body, Collider, Other };
-  Kind kind_of(const Component& c) const;
+  // Inline: find_body asks it of every component up the tree of every collider that arrives.
+  Kind kind_of(const Component& c) const {
+    const uint32_t t = c.type_index();
+    if (t < kinds.size() && kinds[t] != Kind::Unknown) return kinds[t];
+    return learn_kind(c);
+  }
+  Kind learn_kind(const Component& c) const;
   Rigidbody* body_of(Component& c) const {
     return kind_of(c) == Kind::Body ? static_cast<Rigidbody*>(&c) : nullptr;
   }

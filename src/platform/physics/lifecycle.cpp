@@ -128,7 +128,64 @@ void PhysicsWorld::Impl::remove(Rigidbody& r) {
   graveyard.push_back(b);
 }
 
-PhysicsWorld::Impl::Kind PhysicsWorld::Impl::kind_of(const Component& c) const {
+// In the order told either way. Bodies go one by one as before (a few: the ball, the crash's pieces); the
+// colliders' Bullet objects leave at the next flush, every one of them at once.
+void PhysicsWorld::Impl::settle_gone() {
+  if (gone.empty()) return;
+  size_t going_bodies = 0, going_colliders = 0;
+  for (const Gone& g : gone)
+    if (g.body)
+      going_bodies += ProxyAccess::of(*static_cast<Rigidbody*>(g.c)) != nullptr;
+    else
+      going_colliders += ProxyAccess::of(*static_cast<Collider*>(g.c)) != nullptr;
+  const bool everything =
+      bulk_leave && going_colliders > 0 && going_colliders == colliders.size() && going_bodies == bodies.size();
+  for (const Gone& g : gone)
+    if (g.body)
+      remove(*static_cast<Rigidbody*>(g.c));
+    else if (everything)
+      drop_collider(*static_cast<Collider*>(g.c));
+    else
+      remove(*static_cast<Collider*>(g.c));
+  gone.clear();
+  if (!everything) return;
+  colliders.clear();
+  watches.clear();
+  waiting.clear();
+}
+
+// remove() and withdraw_collider() without the lists every collider leaves together: the list of colliders
+// and their watches, and the waiting ones.
+void PhysicsWorld::Impl::drop_collider(Collider& c) {
+  ColliderProxy*& slot = ProxyAccess::of(c);
+  ColliderProxy* p = slot;
+  if (!p) return;
+  slot = nullptr;
+  if (p->in_world) {
+    p->waiting = false;
+    if (p->own && p->own->getBroadphaseHandle() && !p->leaving) {
+      p->leaving = true;
+      leaving.push_back(p);
+    }
+    shapes.release(p->shape);
+    p->shape = nullptr;
+    if (p->owner) {
+      std::erase(p->owner->attached, p);
+      if (!p->trigger) {
+        std::erase(p->owner->parts, p);
+        p->owner->dirty = true;
+      }
+      p->owner = nullptr;
+    }
+    p->in_world = false;
+  }
+  p->dead = true;
+  p->collider = nullptr;
+  mark_left(*p);
+  graveyard.push_back(p);
+}
+
+PhysicsWorld::Impl::Kind PhysicsWorld::Impl::learn_kind(const Component& c) const {
   const uint32_t t = c.type_index();
   if (kinds.size() <= t) kinds.resize(t + 1, Kind::Unknown);
   Kind& k = kinds[t];

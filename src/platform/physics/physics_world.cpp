@@ -88,6 +88,7 @@ void PhysicsWorld::attached(World& w) {
 }
 
 void PhysicsWorld::component_awake(Component& c) {
+  settle();
   switch (impl_->kind_of(c)) {
     case Impl::Kind::Body:
       impl_->add(static_cast<Rigidbody&>(c));
@@ -101,16 +102,35 @@ void PhysicsWorld::component_awake(Component& c) {
 }
 
 void PhysicsWorld::component_destroyed(Component& c) {
+  if (impl_->gathering) {
+    const Impl::Kind k = impl_->kind_of(c);
+    if (k == Impl::Kind::Body || k == Impl::Kind::Collider) impl_->gone.push_back({&c, k == Impl::Kind::Body});
+    return;
+  }
   if (auto* r = impl_->body_of(c))
     impl_->remove(*r);
   else if (auto* k = impl_->collider_part(c))
     impl_->remove(*k);
 }
 
+void PhysicsWorld::destructions_begin() {
+  impl_->gathering = true;
+}
+
+void PhysicsWorld::destructions_end() {
+  impl_->gathering = false;
+  impl_->settle_gone();
+}
+
+void PhysicsWorld::settle() const {
+  if (!impl_->gone.empty()) impl_->settle_gone();
+}
+
 Vec3 PhysicsWorld::gravity() const {
   return to_vec(impl_->world.getGravity());
 }
 void PhysicsWorld::set_gravity(const Vec3& g) {
+  settle();
   impl_->world.setGravity(to_bt(g));
   // Bullet gives the new gravity only to awake bodies; sleeping ones would wake up with the old one.
   for (BodyProxy* b : impl_->bodies)
@@ -118,6 +138,7 @@ void PhysicsWorld::set_gravity(const Vec3& g) {
 }
 
 void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
+  settle();
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
     warn("physics: set_layers_collide(" + std::to_string(a) + ", " + std::to_string(b) +
          "): layers are 0..31; the matrix is unchanged");
@@ -142,25 +163,31 @@ bool PhysicsWorld::layers_collide(int a, int b) const {
 }
 
 void PhysicsWorld::step_physics(float dt) {
+  settle();
   impl_->step(dt);
 }
 
 size_t PhysicsWorld::collider_count() const {
+  settle();
   return impl_->colliders.size();
 }
 size_t PhysicsWorld::objects_in_bullet() const {
+  settle();
   impl_->flush_leaving();
   impl_->enter_all_waiting();
   return size_t(impl_->world.getNumCollisionObjects());
 }
 size_t PhysicsWorld::colliders_waiting() const {
+  settle();
   return impl_->waiting.size();
 }
 size_t PhysicsWorld::touching_pairs() const {
+  settle();
   return impl_->touching.size();
 }
 
 void PhysicsWorld::after_frame() {
+  settle();
   impl_->flush_leaving();
   if (load_frames_left_ > 0) {
     --load_frames_left_;
@@ -179,10 +206,12 @@ void PhysicsWorld::after_frame() {
 }
 
 void PhysicsWorld::set_bulk_leave(bool on) {
+  settle();
   impl_->bulk_leave = on;
 }
 
 void PhysicsWorld::dump(Json& state) {
+  settle();
   impl_->flush_leaving();
   impl_->enter_all_waiting();
   Json p;

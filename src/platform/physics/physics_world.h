@@ -101,6 +101,10 @@ class PhysicsWorld : public Subsystem, private ComponentWatcher {
  private:
   void component_awake(Component& c) override;
   void component_destroyed(Component& c) override;
+  void destructions_begin() override;
+  void destructions_end() override;
+  // Acts on the destructions gathered so far in a pass (before anything else is asked of the physics).
+  void settle() const;
   std::unique_ptr<Impl> impl_;
   World* world_ = nullptr;
   int load_frames_left_ = 0;

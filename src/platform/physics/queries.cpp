@@ -125,6 +125,7 @@ void PhysicsWorld::set_exact_queries(bool on) {
 }
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float radius, uint32_t layer_mask) {
+  settle();
   Impl& w = *impl_;
   // Moves made since the last step count: the query sees the scene as the game left it.
   w.sync_in();

@@ -21,7 +21,12 @@ size_t ShapeCache::KeyHash::operator()(const Key& k) const {
 }
 
 btCollisionShape* ShapeCache::box(const Vec3& half) {
-  return acquire({0, quantise(half.x), quantise(half.y), quantise(half.z)}, half);
+  for (const RecentBox& r : recent_boxes_)
+    if (r.entry && r.half == half) return take(*r.entry);
+  btCollisionShape* shape = acquire({0, quantise(half.x), quantise(half.y), quantise(half.z)}, half);
+  recent_boxes_[next_recent_] = {half, static_cast<Entry*>(shape->getUserPointer())};
+  next_recent_ = (next_recent_ + 1) % kRecentBoxes;
+  return shape;
 }
 
 btCollisionShape* ShapeCache::sphere(float radius) {
@@ -62,6 +67,7 @@ void ShapeCache::release(btCollisionShape* shape) {
 void ShapeCache::trim() {
   if (unused_ <= kMaxUnused) return;
   last_sphere_ = nullptr;
+  for (RecentBox& r : recent_boxes_) r = RecentBox{};
   for (auto it = entries_.begin(); it != entries_.end();)
     it = it->second.refs == 0 ? entries_.erase(it) : std::next(it);
   unused_ = 0;

@@ -144,6 +144,7 @@ void PhysicsWorld::Impl::enter_waiting_in(const btVector3& lo, const btVector3& 
 }
 
 void PhysicsWorld::set_deferred_entry(bool on) {
+  settle();
   impl_->deferred_entry = on;
   if (!on) impl_->enter_all_waiting();
 }

@@ -38,6 +38,19 @@ void ComponentLists::sweep() {
   any_dirty_ = false;
 }
 
+void ComponentLists::tell_watchers(bool begin) {
+  for (size_t i = 0; i < watched_.size(); ++i) {
+    ComponentWatcher* w = watched_[i].watcher;
+    bool told = false;
+    for (size_t j = 0; j < i && !told; ++j) told = watched_[j].watcher == w;
+    if (told) continue;
+    if (begin)
+      w->destructions_begin();
+    else
+      w->destructions_end();
+  }
+}
+
 void ComponentLists::unwatch(ComponentWatcher* w) {
   std::erase_if(watched_, [w](const Watch& x) { return x.watcher == w; });
   forget_watchers();

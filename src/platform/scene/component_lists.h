@@ -23,6 +23,12 @@ class ComponentWatcher {
   virtual ~ComponentWatcher() = default;
   virtual void component_awake(Component& c) = 0;
   virtual void component_destroyed(Component& c) = 0;
+  // Around one pass of destruction steps (the end of a frame; a scene that goes is one pass of thousands):
+  // the destructions told between the two may be acted on together at the end, provided that the watcher
+  // answers any call in between as if each had been acted on when it was told. No component told of is freed
+  // before the end.
+  virtual void destructions_begin() {}
+  virtual void destructions_end() {}
 };
 
 template <class T>
@@ -62,9 +68,15 @@ class ComponentLists {
   const std::vector<uint32_t>& types_of() const {
     Cache& cache = cache_[std::type_index(typeid(T))];
     if (cache.seen != seen_types_) {
+      // A type's answer never changes: each is tested once, by the first component it ever had.
       cache.types.clear();
-      for (uint32_t i = 0; i < lists_.size(); ++i)
-        if (types_[i].first && dynamic_cast<const T*>(types_[i].first)) cache.types.push_back(i);
+      if (cache.is_t.size() < lists_.size()) cache.is_t.resize(lists_.size(), 0);
+      for (uint32_t i = 0; i < lists_.size(); ++i) {
+        if (!types_[i].first) continue;
+        int8_t& known = cache.is_t[i];
+        if (known == 0) known = dynamic_cast<const T*>(types_[i].first) ? 1 : 2;
+        if (known == 1) cache.types.push_back(i);
+      }
       cache.seen = seen_types_;
     }
     return cache.types;
@@ -82,11 +94,15 @@ class ComponentLists {
         if (!c->destroyed() && dynamic_cast<const T*>(c)) w->component_awake(*c);
   }
   void unwatch(ComponentWatcher* w);
+  // Each watcher is told once, however many types it watches (see ComponentWatcher).
+  void begin_destructions() { tell_watchers(true); }
+  void end_destructions() { tell_watchers(false); }
 
  private:
   struct Cache {
     uint64_t seen = ~uint64_t(0);
     std::vector<uint32_t> types;
+    std::vector<int8_t> is_t;  // by type: 0 not tested yet, 1 is T or derives from it, 2 not
   };
   struct Watch {
     bool (*matches)(const Component*);
@@ -107,6 +123,7 @@ class ComponentLists {
   const std::vector<ComponentWatcher*>& find_watchers(const Component& c) const;
   void forget_watchers();
   void grow(uint32_t type);
+  void tell_watchers(bool begin);
 
   std::vector<std::vector<Component*>> lists_;  // by the type's registration index
   mutable std::vector<TypeEntry> types_;        // the same

@@ -404,6 +404,7 @@ void World::collect_destroyed() {
   std::vector<uint32_t> first = std::move(going_first_);
   slots.clear();
   first.clear();
+  lists_.begin_destructions();
   for (GameObject* x : all) {
     first.push_back(uint32_t(slots.size()));
     for (auto& c : x->components_) {
@@ -413,6 +414,7 @@ void World::collect_destroyed() {
   }
   first.push_back(uint32_t(slots.size()));
   for (Component* c : alone) destruction_step(c);
+  lists_.end_destructions();
   // Out of the moment lists, the type lists, and the calls and routines they owned.
   auto sweep = [](std::vector<Component*>& v) {
     std::erase_if(v, [](Component* c) { return c->destroyed_; });
@@ -443,11 +445,13 @@ void World::collect_destroyed() {
     list.erase(std::remove(list.begin(), list.end(), o), list.end());
   }
   if (roots_go) std::erase_if(roots_, [](const GameObject* r) { return r->destroyed_; });
+  if (to_free_.capacity() < to_free_.size() + all.size())
+    to_free_.reserve(std::max(to_free_.size() + all.size(), 2 * to_free_.capacity()));
   for (size_t k = all.size(); k-- > 0;) {
     GameObject* x = all[k];
     const uint32_t from = first[k], to = first[k + 1];
     if (x->components_.size() == to - from) {
-      for (uint32_t i = from; i < to; ++i) component_slots_.erase(slots[i]);
+      component_slots_.erase_all(slots.data() + from, to - from);
     } else {
       // A destruction step gave a doomed object another component: the object's own list is the one.
       for (auto& c : x->components_) free_component(c.get());
