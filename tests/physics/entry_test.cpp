@@ -110,6 +110,39 @@ const SceneCase kScenes[] = {
        for (int i = 0; i < 240; ++i) t.step(p, pieces);
        return t;
      }},
+    {"a ball rolls into turned, scaled and offset walls of a long stretch laid beside it",
+     [](Play& p) {
+       Trace t;
+       p.box("Road", {0, 0, 100}, {20, 1, 300});
+       GameObject* ball = p.sphere("Ball", {0, 1, 0}, 0.5f);
+       p.body(ball)->set_velocity({0, 0, 30});
+       t.step(p, {ball});
+       std::vector<GameObject*> walls = stretch(p, 4, 400, 8.0f);
+       // Their objects lie well off the ball's way; their boxes, moved by a centre that their scale doubles
+       // and turned, lie across it.
+       for (int i = 0; i < 12; ++i) {
+         GameObject* w = walls[2 * i];
+         w->transform().set_local_scale({2, 1, 1});
+         w->transform().set_euler({0, 30.0f * float(i), 0});
+         w->get_component<BoxCollider>()->center = {-3.5f, 0, 0};
+       }
+       for (int i = 0; i < 90; ++i) t.step(p, {ball});
+       return t;
+     }},
+    {"a body added on walls laid far ahead, a trigger laid over others, a sphere among them",
+     [](Play& p) {
+       Trace t;
+       GameObject* ball = p.sphere("Ball", {0, 1, 0}, 0.5f);
+       p.body(ball, 1, false);
+       t.step(p, {ball});
+       std::vector<GameObject*> walls = stretch(p, 60, 100);
+       p.sphere("Gem", {3.5f, 3.2f, 200}, 0.4f);
+       t.step(p, {ball});
+       p.body(walls[7]);  // falls from the stretch
+       p.box("Zone", {0, 1, 100}, {10, 4, 12}, true);
+       for (int i = 0; i < 60; ++i) t.step(p, {ball, walls[7]});
+       return t;
+     }},
 };
 
 TEST(WaitingColliders, EveryScenePlaysTheSameAsWithCollidersEnteringAtOnce) {

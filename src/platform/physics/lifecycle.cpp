@@ -75,6 +75,7 @@ void PhysicsWorld::Impl::remove(Collider& c) {
   if (!p) return;
   slot = nullptr;
   if (p->in_world) withdraw_collider(*p);
+  if (p->pending) drop_pending(*p);
   unlist_at(watches, p->index);
   unlist(colliders, p);
   p->dead = true;

@@ -150,7 +150,7 @@ size_t PhysicsWorld::objects_in_bullet() const {
   return size_t(impl_->world.getNumCollisionObjects());
 }
 size_t PhysicsWorld::colliders_waiting() const {
-  return impl_->waiting.size();
+  return impl_->waiting.size() + impl_->pending.size();
 }
 size_t PhysicsWorld::touching_pairs() const {
   return impl_->touching.size();

@@ -33,6 +33,7 @@ struct Proxy {
   bool dead = false;      // the component is gone; freed once the contact list forgot it
   bool leaving = false;   // its Bullet object waits to be taken out of the broadphase (flush_leaving)
   bool waiting = false;   // a static collider taking part, whose Bullet object is not in the broadphase yet
+  bool pending = false;   // a static collider taking part, not taken in yet (no shape, no pose: waiting.cpp)
 };
 
 struct ColliderProxy : Proxy {
