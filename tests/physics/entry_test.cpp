@@ -129,18 +129,20 @@ const SceneCase kScenes[] = {
        for (int i = 0; i < 90; ++i) t.step(p, {ball});
        return t;
      }},
-    {"a body added on walls laid far ahead, a trigger laid over others, a sphere among them",
+    {"a body added on a wall laid far ahead, another put under a body, a trigger laid over others",
      [](Play& p) {
        Trace t;
        GameObject* ball = p.sphere("Ball", {0, 1, 0}, 0.5f);
-       p.body(ball, 1, false);
+       p.body(ball, 1, false)->set_velocity({0, 0, 2});
        t.step(p, {ball});
        std::vector<GameObject*> walls = stretch(p, 60, 100);
        p.sphere("Gem", {3.5f, 3.2f, 200}, 0.4f);
        t.step(p, {ball});
        p.body(walls[7]);  // falls from the stretch
+       walls[9]->set_parent(ball);  // a static collider in Bullet stays one
+       walls[9]->transform().set_position({0, 1, 2});  // sunk into the ball
        p.box("Zone", {0, 1, 100}, {10, 4, 12}, true);
-       for (int i = 0; i < 60; ++i) t.step(p, {ball, walls[7]});
+       for (int i = 0; i < 90; ++i) t.step(p, {ball, walls[7], walls[9]});
        return t;
      }},
 };

@@ -176,13 +176,14 @@ bool PhysicsWorld::Impl::defer_intake(ColliderProxy& p) {
     if (!(dims.x > 0)) return false;
     extent = std::max(dims.x * std::max({s.x, s.y, s.z}), kMinExtent);
   }
-  if (find_body(p.object)) return false;
+  if (!p.stay_static && find_body(p.object)) return false;
   // Room as a waiting collider's, and a little for Bullet's margins and rounding.
   const float r = glm::length(c.center * s) + extent + 1.1f;
   const Vec3 at = t.position();
   const btVector3 lo(at.x - r, at.y - r, at.z - r), hi(at.x + r, at.y + r, at.z + r);
   p.pending = true;
   p.reattach = false;
+  p.scale = t.lossy_scale();
   p.moved_step = step_index;
   pending.push_back({&p, lo, hi});
   watches[p.index] = {p.collider, p.object, t.version(), dims, c.center, c.layer, false, true};
@@ -196,8 +197,15 @@ void PhysicsWorld::Impl::refresh_watch(const ColliderProxy& p) {
 
 void PhysicsWorld::Impl::sync_collider(ColliderProxy& p) {
   const Collider& c = *p.collider;
-  // Moved, changed, hidden or destroyed before it was taken in: it arrives afresh, or takes no part.
-  if (p.pending) drop_pending(p);
+  if (p.pending) {
+    // Moved, changed, hidden or destroyed before it was taken in: it arrives afresh (or takes no part), as
+    // one taken in when it arrived would go back in. Only moved, it is still the static collider it was.
+    const ColliderWatch& w = watches[p.index];
+    p.stay_static = !p.reattach && wanted(c, *p.object) && raw_dims(c) == w.dims && c.center == w.center &&
+                    c.trigger == w.trigger && c.layer == w.layer &&
+                    p.object->transform().lossy_scale() == p.scale;
+    drop_pending(p);
+  }
   if (!wanted(c, *p.object)) {
     if (p.in_world) withdraw_collider(p);
     return;
@@ -264,7 +272,8 @@ void PhysicsWorld::Impl::insert_collider(ColliderProxy& p) {
     p.min_extent = r;
   }
   p.in_world = true;
-  p.owner = find_body(p.object);
+  p.owner = p.stay_static ? nullptr : find_body(p.object);
+  p.stay_static = false;
   if (p.owner) {
     p.owner->attached.push_back(&p);
     if (!p.trigger) {

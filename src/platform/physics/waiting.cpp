@@ -77,9 +77,11 @@ void PhysicsWorld::Impl::check_new_waiting(size_t from) {
   waiting.resize(kept);
 }
 
-// A collider not taken in yet is taken in as it would have been when it arrived, and waits from then on.
+// A collider not taken in yet is taken in as it would have been when it arrived (a static collider), and
+// waits from then on.
 void PhysicsWorld::Impl::take_in(ColliderProxy& p) {
   p.pending = false;
+  p.stay_static = true;
   const uint64_t arrived = p.moved_step;
   insert_collider(p);
   p.moved_step = arrived;
