@@ -141,6 +141,15 @@ PhysicsWorld::Impl::Kind PhysicsWorld::Impl::kind_of(const Component& c) const {
 }
 
 BodyProxy* PhysicsWorld::Impl::find_body(GameObject* o) const {
+  // Every Rigidbody the physics knows is in `bodies`: with a few of them (the ball, a pickup), a stretch's
+  // hundreds of colliders are told apart by their objects alone, not by each component up the tree.
+  constexpr size_t kFewBodies = 8;
+  if (bodies.size() <= kFewBodies) {
+    bool above = false;
+    for (const GameObject* a = o; a && !above; a = a->parent())
+      for (const BodyProxy* b : bodies) above = above || b->object == a;
+    if (!above) return nullptr;
+  }
   for (; o; o = o->parent())
     for (auto& comp : o->components())
       if (auto* r = body_of(*comp))
