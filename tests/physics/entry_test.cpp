@@ -26,11 +26,15 @@ const SceneCase kScenes[] = {
        for (int i = 0; i < 120; ++i) t.step(p, {ball});
        return t;
      }},
-    {"walls laid over a still trigger and against a resting body",
+    {"walls laid over still triggers (one, a row of them, a long one) and against a resting body",
      [](Play& p) {
        Trace t;
        p.box("Road", {0, 0, 0}, {40, 1, 40});
        p.sphere("Gem", {3.5f, 1, 8}, 1, true);
+       // A row of still triggers along the road, some over where the walls will be, and a long one.
+       for (int i = 0; i < 30; ++i)
+         p.sphere("Row" + std::to_string(i), {i % 2 ? 2.8f : -2.0f, 1, 10.0f + 3.7f * float(i % 15)}, 0.4f, true);
+       p.box("Long", {-4, 1, -40}, {0.5f, 1, 90}, true);
        GameObject* ball = p.sphere("Ball", {-3.5f, 1.2f, 12}, 0.5f);
        p.body(ball);
        for (int i = 0; i < 600; ++i) t.step(p, {ball});  // it comes to rest and sleeps
