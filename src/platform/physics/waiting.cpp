@@ -5,7 +5,6 @@
 // beside it, a query or a sweep), so every contact, trigger event and query result is the one it would have
 // had in Bullet from its first step.
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "platform/physics/bullet_world.h"
@@ -26,44 +25,6 @@ constexpr btScalar kRoom = 1.0f;
 bool overlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi) {
   return TestAabbAgainstAabb2(alo, ahi, blo, bhi);
 }
-
-bool finite(const btVector3& lo, const btVector3& hi) {
-  return std::isfinite(lo.x() + lo.y() + lo.z() + hi.x() + hi.y() + hi.z());
-}
-
-// What stays put beside a stretch (the pickups along its road, a few dozen), sorted along the stretch's
-// longest side: each of the stretch's colliders meets only the few whose span on that side reaches it.
-class Partners {
- public:
-  using Box = std::pair<btVector3, btVector3>;
-  Partners(std::vector<Box>& boxes, const btVector3& lo, const btVector3& hi) : boxes_(boxes) {
-    const btVector3 size = hi - lo;
-    axis_ = size.x() >= size.y() && size.x() >= size.z() ? 0 : size.y() >= size.z() ? 1 : 2;
-    sorted_ = std::all_of(boxes.begin(), boxes.end(), [](const Box& b) { return finite(b.first, b.second); });
-    if (!sorted_) return;
-    const int a = axis_;
-    std::sort(boxes.begin(), boxes.end(), [a](const Box& x, const Box& y) { return x.first[a] < y.first[a]; });
-    for (const Box& b : boxes) longest_ = std::max(longest_, b.second[a] - b.first[a]);
-  }
-
-  bool meet(const btVector3& lo, const btVector3& hi) const {
-    auto meets = [&](const Box& b) { return overlap(lo, hi, b.first, b.second); };
-    // (Bounds that are not numbers meet everything, as the plain test says.)
-    if (!sorted_ || !finite(lo, hi)) return std::any_of(boxes_.begin(), boxes_.end(), meets);
-    const int a = axis_;
-    auto at = std::lower_bound(boxes_.begin(), boxes_.end(), lo[a] - longest_,
-                               [a](const Box& b, btScalar v) { return b.first[a] < v; });
-    for (; at != boxes_.end() && at->first[a] <= hi[a]; ++at)
-      if (meets(*at)) return true;
-    return false;
-  }
-
- private:
-  const std::vector<Box>& boxes_;
-  int axis_ = 0;
-  bool sorted_ = false;
-  btScalar longest_ = 0;
-};
 
 }  // namespace
 
@@ -104,11 +65,11 @@ void PhysicsWorld::Impl::check_new_waiting(size_t from) {
   }
   broadphase.still_partners(lo, hi, partners);
   if (partners.empty()) return;
-  const Partners near(partners, lo, hi);
   size_t kept = from;
   for (size_t i = from; i < waiting.size(); ++i) {
     const Waiting& w = waiting[i];
-    if (near.meet(w.lo, w.hi))
+    if (std::any_of(partners.begin(), partners.end(),
+                    [&w](const auto& b) { return overlap(w.lo, w.hi, b.first, b.second); }))
       enter_bullet(*w.p, false);
     else
       waiting[kept++] = w;
@@ -141,11 +102,11 @@ void PhysicsWorld::Impl::check_new_pending(size_t from) {
   }
   broadphase.still_partners(lo, hi, partners);
   if (partners.empty()) return;
-  const Partners near(partners, lo, hi);
   size_t kept = from;
   for (size_t i = from; i < pending.size(); ++i) {
     const Waiting w = pending[i];
-    if (near.meet(w.lo, w.hi))
+    if (std::any_of(partners.begin(), partners.end(),
+                    [&w](const auto& b) { return overlap(w.lo, w.hi, b.first, b.second); }))
       take_in(*w.p);
     else
       pending[kept++] = w;
