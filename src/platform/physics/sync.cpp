@@ -167,7 +167,8 @@ bool PhysicsWorld::Impl::defer_intake(ColliderProxy& p) {
   if (c.trigger || c.layer < 0 || c.layer >= kLayerCount) return false;
   const Transform& t = p.object->transform();
   const Vec3 dims = raw_dims(c);
-  const Vec3 s = glm::abs(t.lossy_scale());
+  const Vec3 scale = t.lossy_scale();
+  const Vec3 s = glm::abs(scale);
   float extent;
   if (c.shape() == Collider::Shape::Box) {
     if (!(dims.x > 0 && dims.y > 0 && dims.z > 0)) return false;
@@ -183,7 +184,7 @@ bool PhysicsWorld::Impl::defer_intake(ColliderProxy& p) {
   const btVector3 lo(at.x - r, at.y - r, at.z - r), hi(at.x + r, at.y + r, at.z + r);
   p.pending = true;
   p.reattach = false;
-  p.scale = t.lossy_scale();
+  p.scale = scale;
   p.moved_step = step_index;
   pending.push_back({&p, lo, hi});
   watches[p.index] = {p.collider, p.object, t.version(), dims, c.center, c.layer, false, true};
