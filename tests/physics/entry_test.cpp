@@ -149,6 +149,19 @@ const SceneCase kScenes[] = {
        for (int i = 0; i < 90; ++i) t.step(p, {ball, walls[7], walls[9]});
        return t;
      }},
+    {"walls laid in the same step as a row of triggers over them and a long one, as a scene's first fill",
+     [](Play& p) {
+       Trace t;
+       GameObject* ball = p.sphere("Ball", {0, 1, 0}, 0.5f);
+       p.body(ball, 1, false)->set_velocity({0, 0, 3});
+       t.step(p, {ball});
+       stretch(p, 20, 60);
+       for (int i = 0; i < 40; ++i)
+         p.sphere("Gem" + std::to_string(i), {i % 2 ? 3.0f : -2.0f, 1, 22.0f + 5.5f * float(i)}, 0.4f, true);
+       p.box("Long", {-3.5f, 1, 150}, {0.2f, 1, 200}, true);
+       for (int i = 0; i < 30; ++i) t.step(p, {ball});
+       return t;
+     }},
 };
 
 TEST(WaitingColliders, EveryScenePlaysTheSameAsWithCollidersEnteringAtOnce) {
