@@ -5,7 +5,6 @@
 // beside it, a query or a sweep), so every contact, trigger event and query result is the one it would have
 // had in Bullet from its first step.
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "platform/physics/bullet_world.h"
@@ -166,33 +165,10 @@ void PhysicsWorld::Impl::enter_due() {
     for (const btDbvtProxy* q = broadphase.m_stageRoots[stage]; q; q = q->links[1])
       if (static_cast<const btCollisionObject*>(q->m_clientObject)->getUserIndex() & kFlagTrigger)
         add(q->m_aabbMin - follow, q->m_aabbMax + follow);
-  // After a scene load every new trigger is in the moving tree for its first steps, and hundreds of colliders
-  // wait: the reach is then sorted along its longest side, and each one looks only at the boxes whose span
-  // on that side can reach it (a box is no longer than the longest one). Bounds that are not numbers meet
-  // everything, as the plain test says.
-  const btVector3 size = reach_hi - reach_lo;
-  const int axis = size.x() >= size.y() && size.x() >= size.z() ? 0 : size.y() >= size.z() ? 1 : 2;
-  auto finite = [](const btVector3& lo, const btVector3& hi) {
-    return std::isfinite(lo.x() + lo.y() + lo.z() + hi.x() + hi.y() + hi.z());
-  };
-  constexpr size_t kSortedFrom = 16;
-  const bool sorted = reach.size() >= kSortedFrom && waiting.size() + pending.size() >= kSortedFrom &&
-                      std::all_of(reach.begin(), reach.end(), [&](const Reach& r) { return finite(r.lo, r.hi); });
-  btScalar longest = 0;
-  if (sorted) {
-    std::sort(reach.begin(), reach.end(),
-              [axis](const Reach& a, const Reach& b) { return a.lo[axis] < b.lo[axis]; });
-    for (const Reach& r : reach) longest = std::max(longest, r.hi[axis] - r.lo[axis]);
-  }
   auto reached = [&](const Waiting& w) {
-    if (!overlap(w.lo, w.hi, reach_lo, reach_hi)) return false;
-    auto meets = [&w](const Reach& r) { return overlap(w.lo, w.hi, r.lo, r.hi); };
-    if (!sorted || !finite(w.lo, w.hi)) return std::any_of(reach.begin(), reach.end(), meets);
-    auto at = std::lower_bound(reach.begin(), reach.end(), w.lo[axis] - longest,
-                               [axis](const Reach& r, btScalar v) { return r.lo[axis] < v; });
-    for (; at != reach.end() && at->lo[axis] <= w.hi[axis]; ++at)
-      if (meets(*at)) return true;
-    return false;
+    return overlap(w.lo, w.hi, reach_lo, reach_hi) &&
+           std::any_of(reach.begin(), reach.end(),
+                       [&w](const Reach& r) { return overlap(w.lo, w.hi, r.lo, r.hi); });
   };
   if (!pending.empty()) {
     const size_t from = waiting.size();
