@@ -2,6 +2,7 @@
 
 #include "game/layers.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -29,6 +30,7 @@ LooseSphere create_loose_sphere(qe::World& w, std::string name) {
 
 void keep_loose_spheres_ready(qe::World& w, size_t count) {
   w.keep_ready(build_loose_sphere, count);
+  if (auto* physics = w.subsystem<qe::PhysicsWorld>()) physics->expect_loose_pieces(count);
 }
 
 size_t loose_spheres_ready(const qe::World& w) {

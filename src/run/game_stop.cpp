@@ -93,31 +93,38 @@ void Game_Stop::explode() {
         others.push_back(b);
         physics->add_explosion_force(*b, explosionForce, centre, explosionRadius, explosionUpward);
       }
+  // Each piece wears the colour of the part of the ball it came from. The ball (a root) stays where it burst.
   const qe::Texture* worn = skin();
+  const qe::Quat to_ball = glm::inverse(transform().rotation());
+  looks_.clear();
   for (int x = 0; x < cubesInRow; ++x)
     for (int y = 0; y < cubesInRow; ++y)
       for (int z = 0; z < cubesInRow; ++z) {
-        const LooseSphere piece = createPiece(x, y, z, worn);
-        // Every piece the query would have met: the push is nothing beyond the explosion's radius, and a
-        // piece within it touches the explosion's sphere.
-        if (physics)
-          physics->add_explosion_force(*piece.body, explosionForce, centre, explosionRadius, explosionUpward);
+        PieceLook& look = looks_.emplace_back();
+        look.position =
+            centre + qe::Vec3(cubeSize * float(x), cubeSize * float(y), cubeSize * float(z)) - cubesPivot;
+        look.pixel = skin_pixel_at(worn, to_ball * (look.position - centre));
+        if (look.pixel) __builtin_prefetch(look.pixel);
       }
+  pieces_.reserve(pieces_.size() + looks_.size());
+  for (const PieceLook& look : looks_) {
+    const LooseSphere piece = createPiece(look);
+    // Every piece the query would have met: the push is nothing beyond the explosion's radius, and a piece
+    // within it touches the explosion's sphere.
+    if (physics)
+      physics->add_explosion_force(*piece.body, explosionForce, centre, explosionRadius, explosionUpward);
+  }
 }
 
-LooseSphere Game_Stop::createPiece(int x, int y, int z, const qe::Texture* worn) {
+LooseSphere Game_Stop::createPiece(const PieceLook& look) {
   // A loose body comes with the sphere (a ready one was made with it).
   const LooseSphere made = create_loose_sphere(world(), "Piece");
   qe::GameObject* piece = made.object;
-  piece->transform().set_position(transform().position() +
-                                  qe::Vec3(cubeSize * float(x), cubeSize * float(y), cubeSize * float(z)) -
-                                  cubesPivot);
+  piece->transform().set_position(look.position);
   piece->transform().set_local_scale(qe::Vec3(cubeSize));
   qe::MeshRenderer* r = made.renderer;
   if (SphereMaterial) r->set_shared_material(SphereMaterial);
-  // Each piece wears the colour of the part of the ball it came from.
-  const qe::Vec3 from = piece->transform().position() - transform().position();
-  r->tint = skin_colour_at(worn, glm::inverse(transform().rotation()) * from);
+  r->tint = skin_colour_of(look.pixel);
   qe::Rigidbody* body = made.body;
   body->mass = cubeSize;
   // Nothing hears the pieces: they are stepped as loose pieces, and the heap's thousand contacts of its first

@@ -73,10 +73,17 @@ class Game_Stop : public qe::Component {
   float rest_height() const { return rest_y_; }
 
  private:
-  LooseSphere createPiece(int x, int y, int z, const qe::Texture* worn);
+  // Where a piece goes and the pixel of the ball's skin it wears, worked out for the whole burst before the
+  // pieces are brought in, so that the skin's pixels are fetched together.
+  struct PieceLook {
+    qe::Vec3 position;
+    const uint8_t* pixel;
+  };
+  LooseSphere createPiece(const PieceLook& look);
   void note_crash();
 
   std::vector<qe::ObjectRef> pieces_;
+  std::vector<PieceLook> looks_;
   Crash crash_;
   float rest_y_ = 0.5f;
   const qe::Texture* skin() const;  // what the ball wears now

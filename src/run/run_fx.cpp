@@ -25,13 +25,21 @@ qe::Vec3 random_direction(qe::Random& r) {
 qe::Ref<RunFx> RunFx::Instance;
 
 qe::Color skin_colour_at(const qe::Texture* skin, const qe::Vec3& dir) {
-  if (!skin || skin->width() <= 0 || skin->height() <= 0) return qe::Color(1);
+  return skin_colour_of(skin_pixel_at(skin, dir));
+}
+
+const uint8_t* skin_pixel_at(const qe::Texture* skin, const qe::Vec3& dir) {
+  if (!skin || skin->width() <= 0 || skin->height() <= 0) return nullptr;
   const qe::Vec3 d = glm::normalize(dir);
   const float u = 0.5f + std::atan2(d.x, d.z) / 6.2831853f;
   const float v = std::acos(std::clamp(d.y, -1.0f, 1.0f)) / 3.14159265f;
   const int x = std::clamp(int(u * float(skin->width())), 0, skin->width() - 1);
   const int y = std::clamp(int(v * float(skin->height())), 0, skin->height() - 1);
-  const uint8_t* p = &skin->rgba()[(size_t(y) * size_t(skin->width()) + size_t(x)) * 4];
+  return &skin->rgba()[(size_t(y) * size_t(skin->width()) + size_t(x)) * 4];
+}
+
+qe::Color skin_colour_of(const uint8_t* p) {
+  if (!p) return qe::Color(1);
   return qe::Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1);
 }
 

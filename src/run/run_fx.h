@@ -4,6 +4,8 @@
 // and the feel of speed, growing with it from the start speed to the top one: streaks of air rushing past,
 // a slightly wider view, and the wind. The game's components call `crash` and `pickup`; the rest follows the
 // ball's speed every frame.
+#include <cstdint>
+
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
@@ -48,5 +50,9 @@ class RunFx : public qe::Component {
 // The skin's colour where the direction `dir` (in the ball's own axes) leaves the ball's centre: the skins
 // are wrapped round the ball as a longitude-latitude map.
 qe::Color skin_colour_at(const qe::Texture* skin, const qe::Vec3& dir);
+// The same in two halves, for many directions at once (a crash's pieces): where the skin's pixel for `dir`
+// lies (null with no skin), and the colour read there.
+const uint8_t* skin_pixel_at(const qe::Texture* skin, const qe::Vec3& dir);
+qe::Color skin_colour_of(const uint8_t* pixel);
 
 }  // namespace quillane

@@ -2,7 +2,7 @@
 // bodies do, be pushed by what moves into it, sleep, and rest where they fall when nothing is below them.
 #include <cmath>
 
-#include "physics_fixture.h"
+#include "trace.h"
 
 namespace qe::testing {
 namespace {
@@ -54,6 +54,39 @@ TEST_F(DebrisTest, LoosePiecesReportNothingButAreFoundAndPushed) {
   steps(1);
   EXPECT_NEAR(loose->velocity().x, expected.x, 1e-4f);
   EXPECT_GT(loose->velocity().y, 0);
+}
+
+// Room made ahead for a burst changes nothing of its flight: a heap thrown apart plays the same to the bit
+// with no room made, with room for all of it, with room for fewer than come, and with room asked for again
+// while the heap flies.
+TEST(DebrisRoom, AHeapPlaysTheSameWhateverRoomWasMadeForIt) {
+  auto play = [](size_t room_before, size_t room_while) {
+    Play p;
+    p.box("Road", {0, -0.5f, 0}, {40, 1, 40});
+    if (room_before) p.phys->expect_loose_pieces(room_before);
+    std::vector<GameObject*> pieces;
+    for (int x = 0; x < 5; ++x)
+      for (int y = 0; y < 5; ++y)
+        for (int z = 0; z < 5; ++z) {
+          GameObject* o = p.sphere("P" + std::to_string(pieces.size()),
+                                   {x * 0.4f - 1, y * 0.4f - 0.3f, z * 0.4f - 1}, 0.2f);
+          Rigidbody* b = p.body(o, 0.4f);
+          b->debris = true;
+          b->solver_iterations = 4;
+          b->add_explosion_force(50, {0, 0.5f, 0}, 4, 0.4f);
+          pieces.push_back(o);
+        }
+    Trace t;
+    for (int i = 0; i < 90; ++i) {
+      if (i == 30 && room_while) p.phys->expect_loose_pieces(room_while);
+      t.step(p, pieces);
+    }
+    return t;
+  };
+  const Trace none = play(0, 0);
+  expect_same(none, "no room", play(125, 0), "room for all");
+  expect_same(none, "no room", play(10, 0), "room for ten");
+  expect_same(none, "no room", play(0, 1000), "room while it flies");
 }
 
 // A hazard that slides through its Transform pushes a piece resting in its way, and wakes it if it slept.

@@ -162,6 +162,27 @@ const SceneCase kScenes[] = {
        for (int i = 0; i < 30; ++i) t.step(p, {ball});
        return t;
      }},
+    {"an explosion's query beside walls laid that step, near and far, then its pieces thrown at them",
+     [](Play& p) {
+       Trace t;
+       std::vector<GameObject*> pieces;
+       for (int i = 0; i < 12; ++i) {
+         GameObject* piece =
+             p.sphere("Piece" + std::to_string(i), {float(i % 4) - 1.5f, 1, float(i / 4) + 2}, 0.2f);
+         p.body(piece, 0.1f)->debris = true;
+         pieces.push_back(piece);
+       }
+       p.box("Road", {0, -0.5f, 0}, {20, 1, 60});
+       t.step(p, pieces);
+       stretch(p, -6, 40, 2.5f);  // from beside the pieces to far ahead
+       std::string s = "found";
+       for (Collider* c : p.phys->overlap_sphere({0, 1, 3}, 4)) s += " " + c->game_object().name();
+       t.lines.push_back(s);
+       for (auto* piece : pieces)
+         piece->get_component<Rigidbody>()->add_explosion_force(3000, {0, 0.5f, 3}, 10, 1);
+       for (int i = 0; i < 120; ++i) t.step(p, pieces);
+       return t;
+     }},
 };
 
 TEST(WaitingColliders, EveryScenePlaysTheSameAsWithCollidersEnteringAtOnce) {
@@ -191,6 +212,24 @@ TEST_F(PhysicsTest, AStretchLaidFarAheadEntersAFewAStepAndCountsAsEnteredAtOnce)
   phys->dump(state);
   EXPECT_EQ(state["physics"]["bullet_objects"], 161) << "counted as in Bullet";
   EXPECT_EQ(phys->colliders_waiting(), 0u);
+}
+
+// A query puts in Bullet only the waiting colliders within its bounds: the rest of the stretch keeps waiting
+// (a crash's query beside a stretch just laid does not put all of it in at once).
+TEST_F(PhysicsTest, AQueryEntersOnlyTheWaitingCollidersItsBoundsReach) {
+  GameObject* ball = sphere("Ball", {0, 1, -50}, 0.5f);
+  body(ball, 1, false);
+  steps(2);
+  stretch(*this, 0, 40);
+  steps(1);
+  const size_t waiting = phys->colliders_waiting();
+  ASSERT_GT(waiting, 40u);
+  std::vector<std::string> found;
+  for (Collider* c : phys->overlap_sphere({0, 1, 0}, 4)) found.push_back(c->game_object().name());
+  EXPECT_EQ(found, (std::vector<std::string>{"R0", "L0", "R1", "L1"}));
+  EXPECT_LT(phys->colliders_waiting(), waiting);
+  EXPECT_GT(phys->colliders_waiting(), waiting - 12) << "the far walls still wait";
+  EXPECT_TRUE(phys->overlap_sphere({0, 1, 400}, 4).empty());
 }
 
 }  // namespace

@@ -78,6 +78,33 @@ void DebrisSet::add(BodyProxy& b, int group, int mask) {
   by_x_.clear();
 }
 
+namespace {
+// Room for `n` in `v`, each element written once (as `with`) so that its pages are there; what it holds is
+// kept.
+template <class T>
+void make_room(std::vector<T>& v, size_t n, const T& with = T{}) {
+  if (v.capacity() >= n) return;
+  const size_t holds = v.size();
+  v.reserve(n);
+  v.resize(n, with);
+  v.resize(holds);
+}
+}  // namespace
+
+void DebrisSet::expect(size_t count) {
+  // A heap fresh from a burst: each piece touches up to six others and the road, a contact a pair.
+  constexpr size_t kContactsPerPiece = 8;
+  make_room(pieces_, count);
+  make_room(by_x_, count);
+  make_room(sweep_, count);
+  make_room(contacts_, kContactsPerPiece * count);
+  // The pieces and the colliders near them.
+  const btVector3 zero(0, 0, 0);
+  make_room(v_, 2 * count, zero);
+  make_room(w_, 2 * count, zero);
+  make_room(push_, 2 * count, zero);
+}
+
 void DebrisSet::remove(BodyProxy& b) {
   for (size_t i = 0; i < pieces_.size(); ++i)
     if (pieces_[i].proxy == &b) {
@@ -183,6 +210,13 @@ void DebrisSet::gather_obstacles(btBroadphaseInterface& broadphase, float dt, ui
     }
   } found;
   broadphase.aabbTest(lo, hi, found);
+  // In the order the colliders were made, not the order the broadphase's tree holds them in: that depends on
+  // when each entered Bullet (a stretch laid ahead enters a few a step, or at once when a query reaches it),
+  // and the passes push the pieces in the order of their contacts.
+  std::sort(found.objects.begin(), found.objects.end(),
+            [](const btCollisionObject* a, const btCollisionObject* b) {
+              return proxy_of(a)->serial < proxy_of(b)->serial;
+            });
   for (const btCollisionObject* o : found.objects) {
     if (!o->hasContactResponse()) continue;  // triggers
     // How it moved since it was last seen; Bullet's own bodies know their velocity.

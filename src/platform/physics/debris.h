@@ -22,6 +22,8 @@ class DebrisSet {
   // The body's single part is a sphere centred on it (BodyProxy::parts[0]).
   void add(BodyProxy& b, int group, int mask);
   void remove(BodyProxy& b);
+  // Room for `count` pieces arriving together, and for the contacts of a heap of them, written once.
+  void expect(size_t count);
   bool empty() const { return pieces_.empty(); }
 
   // One step of `dt` against what `broadphase` holds (static colliders, triggers and Bullet's bodies) of

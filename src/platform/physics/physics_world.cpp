@@ -72,6 +72,10 @@ void PhysicsWorld::Impl::step(float dt) {
 // ---------------------------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+void PhysicsWorld::expect_loose_pieces(size_t count) {
+  impl_->debris.expect(count);
+}
 PhysicsWorld::~PhysicsWorld() {
   if (world_) world_->unwatch(this);
 }

@@ -64,6 +64,11 @@ class PhysicsWorld : public Subsystem, private ComponentWatcher {
   void add_explosion_force(Rigidbody& body, float force, const Vec3& centre, float radius,
                            float upward_modifier);
 
+  // As many as `count` loose pieces (Rigidbody::debris) may arrive together (a burst): the memory their loop
+  // works in is taken and written now, so that the steps right after they arrive find its pages there rather
+  // than fault them in one by one. Nothing the game sees changes.
+  void expect_loose_pieces(size_t count);
+
   void step_physics(float dt) override;
   // The colliders destroyed this frame leave Bullet together (see flush_leaving).
   void after_frame() override;

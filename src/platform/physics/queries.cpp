@@ -40,7 +40,8 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
 // are rounded; a sphere is its centre grown by its radius. Touching counts. Worked out as Bullet's own
 // closed forms work it out (a square root, then the gap), so that a sphere just touching is answered alike.
 // Other shapes: unknown (-1).
-int touches(const btCollisionShape& shape, const btTransform& pose, const btVector3& centre, btScalar radius) {
+int touches(const btCollisionShape& shape, const btTransform& pose, const btVector3& centre,
+            btScalar radius) {
   switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
       const auto& box = static_cast<const btBoxShape&>(shape);
@@ -127,11 +128,16 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float ra
   Impl& w = *impl_;
   // Moves made since the last step count: the query sees the scene as the game left it.
   w.sync_in();
-  w.enter_all_waiting();  // what the query meets must be in Bullet
   btSphereShape shape(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(centre)));
+  // What the query meets must be in Bullet: the waiting colliders within its bounds (the broadphase looks no
+  // further). The others keep waiting: a crash's query beside a stretch of road just laid would otherwise put
+  // the whole stretch in at once.
+  btVector3 lo, hi;
+  shape.getAabb(probe.getWorldTransform(), lo, hi);
+  w.enter_waiting_in(lo, hi);
   probe.setUserIndex(kFlagProbe);
   OverlapHits hits(w, probe, layer_mask);
   if (w.exact_queries)
