@@ -69,6 +69,7 @@ TEST_F(Theme, ASurfaceSpawnedAMinuteLaterWearsTheThemeDrawnAtTheLoad) {
 
 TEST_F(Theme, ObstaclesRedressEveryFrameWithOneMaterialPerRenderer) {
   load();
+  frame();  // the frame after the load's first frame makes copies ahead, each with its material
   const size_t materials = qe::Material::live_count();
   for (int i = 0; i < 120; ++i) frame();
   EXPECT_EQ(qe::Material::live_count(), materials) << "no material is made per frame (GameCon included)";
@@ -105,6 +106,7 @@ TEST_F(Theme, WallBlocksMadeAheadWearTheDrawnImageOnTheRendererTheyHave) {
   load();
   const qe::Template wall{w().find_template("WallLeft_0")};
   w().spawn(wall, qe::Vec3(-12, 1.14f, 4));
+  frame();  // it comes in and starts
   frame();  // a copy is made ahead for the next one
   ASSERT_GE(w().ready_copies(), 1u);
   qe::GameObject* ready = w().spawn(wall, qe::Vec3(-12, 1.14f, 8));

@@ -26,11 +26,15 @@ const SceneCase kScenes[] = {
        for (int i = 0; i < 120; ++i) t.step(p, {ball});
        return t;
      }},
-    {"walls laid over a still trigger and against a resting body",
+    {"walls laid over still triggers (one, a row of them, a long one) and against a resting body",
      [](Play& p) {
        Trace t;
        p.box("Road", {0, 0, 0}, {40, 1, 40});
        p.sphere("Gem", {3.5f, 1, 8}, 1, true);
+       // A row of still triggers along the road, some over where the walls will be, and a long one.
+       for (int i = 0; i < 30; ++i)
+         p.sphere("Row" + std::to_string(i), {i % 2 ? 2.8f : -2.0f, 1, 10.0f + 3.7f * float(i % 15)}, 0.4f, true);
+       p.box("Long", {-4, 1, -40}, {0.5f, 1, 90}, true);
        GameObject* ball = p.sphere("Ball", {-3.5f, 1.2f, 12}, 0.5f);
        p.body(ball);
        for (int i = 0; i < 600; ++i) t.step(p, {ball});  // it comes to rest and sleeps
@@ -108,6 +112,54 @@ const SceneCase kScenes[] = {
        for (auto* piece : pieces)
          piece->get_component<Rigidbody>()->add_explosion_force(3000, {0, 0.5f, 1}, 10, 1);
        for (int i = 0; i < 240; ++i) t.step(p, pieces);
+       return t;
+     }},
+    {"a ball rolls into turned, scaled and offset walls of a long stretch laid beside it",
+     [](Play& p) {
+       Trace t;
+       p.box("Road", {0, 0, 100}, {20, 1, 300});
+       GameObject* ball = p.sphere("Ball", {0, 1, 0}, 0.5f);
+       p.body(ball)->set_velocity({0, 0, 30});
+       t.step(p, {ball});
+       std::vector<GameObject*> walls = stretch(p, 4, 400, 8.0f);
+       // Their objects lie well off the ball's way; their boxes, moved by a centre that their scale doubles
+       // and turned, lie across it.
+       for (int i = 0; i < 12; ++i) {
+         GameObject* w = walls[2 * i];
+         w->transform().set_local_scale({2, 1, 1});
+         w->transform().set_euler({0, 30.0f * float(i), 0});
+         w->get_component<BoxCollider>()->center = {-3.5f, 0, 0};
+       }
+       for (int i = 0; i < 90; ++i) t.step(p, {ball});
+       return t;
+     }},
+    {"a body added on a wall laid far ahead, another put under a body, a trigger laid over others",
+     [](Play& p) {
+       Trace t;
+       GameObject* ball = p.sphere("Ball", {0, 1, 0}, 0.5f);
+       p.body(ball, 1, false)->set_velocity({0, 0, 2});
+       t.step(p, {ball});
+       std::vector<GameObject*> walls = stretch(p, 60, 100);
+       p.sphere("Gem", {3.5f, 3.2f, 200}, 0.4f);
+       t.step(p, {ball});
+       p.body(walls[7]);  // falls from the stretch
+       walls[9]->set_parent(ball);  // a static collider in Bullet stays one
+       walls[9]->transform().set_position({0, 1, 2});  // sunk into the ball
+       p.box("Zone", {0, 1, 100}, {10, 4, 12}, true);
+       for (int i = 0; i < 90; ++i) t.step(p, {ball, walls[7], walls[9]});
+       return t;
+     }},
+    {"walls laid in the same step as a row of triggers over them and a long one, as a scene's first fill",
+     [](Play& p) {
+       Trace t;
+       GameObject* ball = p.sphere("Ball", {0, 1, 0}, 0.5f);
+       p.body(ball, 1, false)->set_velocity({0, 0, 3});
+       t.step(p, {ball});
+       stretch(p, 20, 60);
+       for (int i = 0; i < 40; ++i)
+         p.sphere("Gem" + std::to_string(i), {i % 2 ? 3.0f : -2.0f, 1, 22.0f + 5.5f * float(i)}, 0.4f, true);
+       p.box("Long", {-3.5f, 1, 150}, {0.2f, 1, 200}, true);
+       for (int i = 0; i < 30; ++i) t.step(p, {ball});
        return t;
      }},
     {"an explosion's query beside walls laid that step, near and far, then its pieces thrown at them",

@@ -373,8 +373,9 @@ TEST_F(WorldTest, SpawnsFromReadyCopiesLookLikeFreshCopies) {
   EXPECT_EQ(w->objects_created(), fresh.orders.size() * 2 + scene_objects);
 }
 
-// A frame that spawns (here from the events handed to the main thread) pays for its spawns only: the copies
-// it took are made again from the next frame on, which brought nothing into the scene.
+// A frame that spawns (here from the events handed to the main thread) pays for its spawns only, and the
+// frame after it (which starts them) for nothing else: the copies it took are made again from the frame after
+// that on.
 TEST_F(WorldTest, CopiesAreMadeAheadOnlyInFramesThatSpawnNothing) {
   w->load_scene_now(0);
   w->frame(1.0f / 60.0f);
@@ -391,10 +392,15 @@ TEST_F(WorldTest, CopiesAreMadeAheadOnlyInFramesThatSpawnNothing) {
   EXPECT_FALSE(quiet_inside);
   EXPECT_EQ(w->ready_copies(), 0u) << "nothing made in the spawning frame";
   w->frame(1.0f / 60.0f);
+  EXPECT_FALSE(w->quiet_frame());
+  EXPECT_EQ(w->ready_copies(), 0u) << "nor in the frame after it";
+  w->frame(1.0f / 60.0f);
   EXPECT_TRUE(w->quiet_frame());
-  EXPECT_EQ(w->ready_copies(), 4u) << "made in the quiet frame after it: half as many again as were asked for";
+  EXPECT_EQ(w->ready_copies(), 4u) << "made in the quiet frame after those: half as many again as were asked for";
   spawn_three_in_a_frame();
   EXPECT_EQ(w->ready_copies(), 1u) << "three of the ready ones taken, none made again yet";
+  w->frame(1.0f / 60.0f);
+  EXPECT_EQ(w->ready_copies(), 1u);
   w->frame(1.0f / 60.0f);
   EXPECT_EQ(w->ready_copies(), 4u);
 }

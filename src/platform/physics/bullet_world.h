@@ -115,6 +115,8 @@ struct qe::PhysicsWorld::Impl {
   void sync_body(detail::BodyProxy& b);
   void insert_collider(detail::ColliderProxy& p);
   void insert_arriving();
+  // A static collider that arrives far from everything is taken in later (true), a few a step.
+  bool defer_intake(detail::ColliderProxy& p);
   // ---- static colliders laid ahead, entering Bullet a few a step (waiting.cpp) ----
   void wait_or_enter(detail::ColliderProxy& p, const btTransform& pose);
   void make_own(detail::ColliderProxy& p);
@@ -125,6 +127,10 @@ struct qe::PhysicsWorld::Impl {
   void enter_all_waiting();
   void enter_waiting_in(const btVector3& lo, const btVector3& hi);
   void stop_waiting(detail::ColliderProxy& p);
+  void take_in(detail::ColliderProxy& p);
+  void check_new_pending(size_t from);
+  void take_in_pending_in(const btVector3& lo, const btVector3& hi);
+  void drop_pending(detail::ColliderProxy& p);
   void withdraw_collider(detail::ColliderProxy& p);
   void flush_leaving();
   void place_collider(detail::ColliderProxy& p);
@@ -207,6 +213,8 @@ struct qe::PhysicsWorld::Impl {
     btVector3 lo, hi;
   };
   std::vector<Waiting> waiting;
+  // Static colliders in the scene not taken in yet, with bounds that hold whatever way they are turned.
+  std::vector<Waiting> pending;
   struct Reach {
     btVector3 lo, hi;
   };

@@ -75,6 +75,7 @@ void PhysicsWorld::Impl::remove(Collider& c) {
   if (!p) return;
   slot = nullptr;
   if (p->in_world) withdraw_collider(*p);
+  if (p->pending) drop_pending(*p);
   unlist_at(watches, p->index);
   unlist(colliders, p);
   p->dead = true;
@@ -152,15 +153,17 @@ void PhysicsWorld::Impl::settle_gone() {
   colliders.clear();
   watches.clear();
   waiting.clear();
+  pending.clear();
 }
 
 // remove() and withdraw_collider() without the lists every collider leaves together: the list of colliders
-// and their watches, and the waiting ones.
+// and their watches, the waiting ones and those not taken in yet.
 void PhysicsWorld::Impl::drop_collider(Collider& c) {
   ColliderProxy*& slot = ProxyAccess::of(c);
   ColliderProxy* p = slot;
   if (!p) return;
   slot = nullptr;
+  p->pending = false;
   if (p->in_world) {
     p->waiting = false;
     if (p->own && p->own->getBroadphaseHandle() && !p->leaving) {
@@ -197,6 +200,15 @@ PhysicsWorld::Impl::Kind PhysicsWorld::Impl::learn_kind(const Component& c) cons
 }
 
 BodyProxy* PhysicsWorld::Impl::find_body(GameObject* o) const {
+  // Every Rigidbody the physics knows is in `bodies`: with a few of them (the ball, a pickup), a stretch's
+  // hundreds of colliders are told apart by their objects alone, not by each component up the tree.
+  constexpr size_t kFewBodies = 8;
+  if (bodies.size() <= kFewBodies) {
+    bool above = false;
+    for (const GameObject* a = o; a && !above; a = a->parent())
+      for (const BodyProxy* b : bodies) above = above || b->object == a;
+    if (!above) return nullptr;
+  }
   for (; o; o = o->parent())
     for (auto& comp : o->components())
       if (auto* r = body_of(*comp))

@@ -179,7 +179,7 @@ size_t PhysicsWorld::objects_in_bullet() const {
 }
 size_t PhysicsWorld::colliders_waiting() const {
   settle();
-  return impl_->waiting.size();
+  return impl_->waiting.size() + impl_->pending.size();
 }
 size_t PhysicsWorld::touching_pairs() const {
   settle();

@@ -92,7 +92,7 @@ class PhysicsWorld : public Subsystem, private ComponentWatcher {
   size_t collider_count() const;
   size_t objects_in_bullet() const;
   size_t touching_pairs() const;
-  size_t colliders_waiting() const;  // static colliders not yet in Bullet
+  size_t colliders_waiting() const;  // static colliders not yet in Bullet (taken in or not)
 
   // The Bullet side (physics/ internals only).
   struct Impl;

@@ -33,6 +33,7 @@ struct Proxy {
   bool dead = false;      // the component is gone; freed once the contact list forgot it
   bool leaving = false;   // its Bullet object waits to be taken out of the broadphase (flush_leaving)
   bool waiting = false;   // a static collider taking part, whose Bullet object is not in the broadphase yet
+  bool pending = false;   // a static collider taking part, not taken in yet (no shape, no pose: waiting.cpp)
 };
 
 struct ColliderProxy : Proxy {
@@ -51,6 +52,9 @@ struct ColliderProxy : Proxy {
   float min_extent = 0;                            // smallest half extent or radius, world units
   btTransform local = btTransform::getIdentity();  // pose in its body's frame (parts and attached triggers)
   bool reattach = false;                           // a Rigidbody appeared above it: look for its body again
+  // Taken in as a static collider without looking for a body above: it arrived with none, and has only been
+  // moved since (a static collider in Bullet stays one when it is moved, even under a body).
+  bool stay_static = false;
 
   // Static colliders and triggers are Bullet objects of their own; solid colliders of a body are its shape.
   bool uses_own() const { return !owner || trigger; }

@@ -28,7 +28,19 @@ struct TeleportSweep : btCollisionWorld::ClosestConvexResultCallback {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == b.body || !o->hasContactResponse()) return false;  // itself and triggers
     if (!ConvexResultCallback::needsCollision(proxy)) return false;
-    return w.filter.needBroadphaseCollision(proxy, b.body->getBroadphaseHandle());
+    if (!w.filter.needBroadphaseCollision(proxy, b.body->getBroadphaseHandle())) return false;
+    // A collider it already touches is never reported (addSingleResult): it is passed by before its time of
+    // impact is sought, which along the road the ball rolls on takes dozens of closest-point searches. Only a
+    // body of several parts says which part was met by the hit itself.
+    const Proxy* p = proxy_of(o);
+    if (!p || (p->is_body && static_cast<const BodyProxy*>(p)->compound)) return true;
+    const ColliderProxy* other = w.collider_of(o, -1);
+    return other && !other->left && !touches(other);
+  }
+
+  bool touches(const ColliderProxy* other) const {
+    const ContactPair key = make_pair(&part, const_cast<ColliderProxy*>(other), true);
+    return std::binary_search(w.touching.begin(), w.touching.end(), key);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {

@@ -140,7 +140,7 @@ void PhysicsWorld::Impl::insert_arriving() {
     x ^= x << 5;
     std::swap(arriving[i - 1], arriving[x % i]);
   }
-  const size_t waiting_before = waiting.size();
+  const size_t waiting_before = waiting.size(), pending_before = pending.size();
   constexpr size_t kAhead = 4;
   for (size_t i = 0; i < arriving.size(); ++i) {
     if (i + kAhead < arriving.size()) {
@@ -148,10 +148,47 @@ void PhysicsWorld::Impl::insert_arriving() {
       __builtin_prefetch(ahead.collider);
       __builtin_prefetch(ahead.object);
     }
-    insert_collider(*arriving[i]);
+    if (!defer_intake(*arriving[i])) insert_collider(*arriving[i]);
   }
   arriving.clear();
+  check_new_pending(pending_before);
   check_new_waiting(waiting_before);
+}
+
+// Taking a collider in (its shape from the cache, its pose, its bounds, the body it may belong to) is most of
+// what a stretch of walls costs the physics in the step it arrives. A static solid collider needs none of it
+// while nothing could meet it: it waits with bounds from its position, its scale and its fields alone, wide
+// enough for any turn (the length of its scaled centre and of its half extents), and its watch reads as taken
+// in, so the scan passes it by until it is moved, changed, hidden or destroyed.
+bool PhysicsWorld::Impl::defer_intake(ColliderProxy& p) {
+  if (!deferred_entry) return false;
+  const Collider& c = *p.collider;
+  // What would be reported (a bad field) is reported in its own step, by the intake.
+  if (c.trigger || c.layer < 0 || c.layer >= kLayerCount) return false;
+  const Transform& t = p.object->transform();
+  const Vec3 dims = raw_dims(c);
+  const Vec3 scale = t.lossy_scale();
+  const Vec3 s = glm::abs(scale);
+  float extent;
+  if (c.shape() == Collider::Shape::Box) {
+    if (!(dims.x > 0 && dims.y > 0 && dims.z > 0)) return false;
+    extent = glm::length(glm::max(dims * s * 0.5f, Vec3(kMinExtent)));
+  } else {
+    if (!(dims.x > 0)) return false;
+    extent = std::max(dims.x * std::max({s.x, s.y, s.z}), kMinExtent);
+  }
+  if (!p.stay_static && find_body(p.object)) return false;
+  // Room as a waiting collider's, and a little for Bullet's margins and rounding.
+  const float r = glm::length(c.center * s) + extent + 1.1f;
+  const Vec3 at = t.position();
+  const btVector3 lo(at.x - r, at.y - r, at.z - r), hi(at.x + r, at.y + r, at.z + r);
+  p.pending = true;
+  p.reattach = false;
+  p.scale = scale;
+  p.moved_step = step_index;
+  pending.push_back({&p, lo, hi});
+  watches[p.index] = {p.collider, p.object, t.version(), dims, c.center, c.layer, false, true};
+  return true;
 }
 
 void PhysicsWorld::Impl::refresh_watch(const ColliderProxy& p) {
@@ -161,6 +198,15 @@ void PhysicsWorld::Impl::refresh_watch(const ColliderProxy& p) {
 
 void PhysicsWorld::Impl::sync_collider(ColliderProxy& p) {
   const Collider& c = *p.collider;
+  if (p.pending) {
+    // Moved, changed, hidden or destroyed before it was taken in: it arrives afresh (or takes no part), as
+    // one taken in when it arrived would go back in. Only moved, it is still the static collider it was.
+    const ColliderWatch& w = watches[p.index];
+    p.stay_static = !p.reattach && wanted(c, *p.object) && raw_dims(c) == w.dims && c.center == w.center &&
+                    c.trigger == w.trigger && c.layer == w.layer &&
+                    p.object->transform().lossy_scale() == p.scale;
+    drop_pending(p);
+  }
   if (!wanted(c, *p.object)) {
     if (p.in_world) withdraw_collider(p);
     return;
@@ -227,7 +273,8 @@ void PhysicsWorld::Impl::insert_collider(ColliderProxy& p) {
     p.min_extent = r;
   }
   p.in_world = true;
-  p.owner = find_body(p.object);
+  p.owner = p.stay_static ? nullptr : find_body(p.object);
+  p.stay_static = false;
   if (p.owner) {
     p.owner->attached.push_back(&p);
     if (!p.trigger) {

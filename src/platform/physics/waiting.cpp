@@ -17,6 +17,8 @@ namespace {
 
 // Entered each step whatever else happens, the oldest first.
 constexpr size_t kEnteringPerStep = 4;
+// Taken in each step whatever else happens, the oldest first (they then wait to enter as above).
+constexpr size_t kTakenInPerStep = 8;
 // Room around a waiting collider's bounds: more than Bullet's own margins and contact distances.
 constexpr btScalar kRoom = 1.0f;
 
@@ -75,13 +77,65 @@ void PhysicsWorld::Impl::check_new_waiting(size_t from) {
   waiting.resize(kept);
 }
 
+// A collider not taken in yet is taken in as it would have been when it arrived (a static collider), and
+// waits from then on.
+void PhysicsWorld::Impl::take_in(ColliderProxy& p) {
+  p.pending = false;
+  p.stay_static = true;
+  const uint64_t arrived = p.moved_step;
+  insert_collider(p);
+  p.moved_step = arrived;
+}
+
+void PhysicsWorld::Impl::drop_pending(ColliderProxy& p) {
+  p.pending = false;
+  std::erase_if(pending, [&p](const Waiting& w) { return w.p == &p; });
+}
+
+// The ones not taken in that began to wait in this scan, against what stays put, as check_new_waiting does.
+void PhysicsWorld::Impl::check_new_pending(size_t from) {
+  if (from >= pending.size()) return;
+  btVector3 lo = pending[from].lo, hi = pending[from].hi;
+  for (size_t i = from + 1; i < pending.size(); ++i) {
+    lo.setMin(pending[i].lo);
+    hi.setMax(pending[i].hi);
+  }
+  broadphase.still_partners(lo, hi, partners);
+  if (partners.empty()) return;
+  size_t kept = from;
+  for (size_t i = from; i < pending.size(); ++i) {
+    const Waiting w = pending[i];
+    if (std::any_of(partners.begin(), partners.end(),
+                    [&w](const auto& b) { return overlap(w.lo, w.hi, b.first, b.second); }))
+      take_in(*w.p);
+    else
+      pending[kept++] = w;
+  }
+  pending.resize(kept);
+}
+
+void PhysicsWorld::Impl::take_in_pending_in(const btVector3& lo, const btVector3& hi) {
+  if (pending.empty()) return;
+  const size_t from = waiting.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < pending.size(); ++i) {
+    const Waiting w = pending[i];
+    if (overlap(w.lo, w.hi, lo, hi))
+      take_in(*w.p);
+    else
+      pending[kept++] = w;
+  }
+  pending.resize(kept);
+  check_new_waiting(from);
+}
+
 // Before a step: the few due by turn, and every one that something could meet in it. A body can reach as far
 // as twice its travel in a step from where it is (Bullet's swept test for fast pieces looks along its
 // velocity; loose pieces look for what is near them as far as theirs). A trigger that moves (carried by a
 // body, or moved through its Transform) is in the broadphase's tree of what moves, placed where it is now or,
 // carried by a body, where it was a step ago. What stays put was looked at when they began to wait.
 void PhysicsWorld::Impl::enter_due() {
-  if (waiting.empty()) return;
+  if (waiting.empty() && pending.empty()) return;
   constexpr btScalar kBig = std::numeric_limits<btScalar>::max();
   btVector3 reach_lo(kBig, kBig, kBig), reach_hi(-kBig, -kBig, -kBig);
   btScalar fastest = 0;
@@ -111,12 +165,29 @@ void PhysicsWorld::Impl::enter_due() {
     for (const btDbvtProxy* q = broadphase.m_stageRoots[stage]; q; q = q->links[1])
       if (static_cast<const btCollisionObject*>(q->m_clientObject)->getUserIndex() & kFlagTrigger)
         add(q->m_aabbMin - follow, q->m_aabbMax + follow);
+  auto reached = [&](const Waiting& w) {
+    return overlap(w.lo, w.hi, reach_lo, reach_hi) &&
+           std::any_of(reach.begin(), reach.end(),
+                       [&w](const Reach& r) { return overlap(w.lo, w.hi, r.lo, r.hi); });
+  };
+  if (!pending.empty()) {
+    const size_t from = waiting.size();
+    size_t taken = 0, still_pending = 0;
+    for (size_t i = 0; i < pending.size(); ++i) {
+      const Waiting w = pending[i];
+      if (taken < kTakenInPerStep || reached(w)) {
+        take_in(*w.p);
+        ++taken;
+      } else {
+        pending[still_pending++] = w;
+      }
+    }
+    pending.resize(still_pending);
+    check_new_waiting(from);
+  }
   size_t entered = 0, kept = 0;
   for (Waiting& w : waiting) {
-    const bool due = entered < kEnteringPerStep ||
-                     (overlap(w.lo, w.hi, reach_lo, reach_hi) &&
-                      std::any_of(reach.begin(), reach.end(),
-                                  [&w](const Reach& r) { return overlap(w.lo, w.hi, r.lo, r.hi); }));
+    const bool due = entered < kEnteringPerStep || reached(w);
     if (due) {
       enter_bullet(*w.p, true);
       ++entered;
@@ -128,11 +199,18 @@ void PhysicsWorld::Impl::enter_due() {
 }
 
 void PhysicsWorld::Impl::enter_all_waiting() {
+  if (!pending.empty()) {
+    const size_t from = waiting.size();
+    for (const Waiting& w : pending) take_in(*w.p);
+    pending.clear();
+    check_new_waiting(from);
+  }
   for (Waiting& w : waiting) enter_bullet(*w.p, true);
   waiting.clear();
 }
 
 void PhysicsWorld::Impl::enter_waiting_in(const btVector3& lo, const btVector3& hi) {
+  take_in_pending_in(lo, hi);
   size_t kept = 0;
   for (Waiting& w : waiting) {
     if (overlap(w.lo, w.hi, lo, hi))

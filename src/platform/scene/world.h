@@ -131,9 +131,11 @@ class World {
   size_t ready_copies() const;
   // Objects made in the scene since the world began (benchmarks tell a frame's spawns by it).
   uint64_t objects_created() const { return next_order_ - 1; }
-  // Whether the frame now running has brought no object into the scene yet: work that can wait (copies made
-  // ahead, glyphs rasterised ahead) waits for such a frame, so that it never adds to a spawn's.
-  bool quiet_frame() const { return next_order_ == frame_first_order_; }
+  // Whether the frame now running has brought no object into the scene yet, and the frame before it brought
+  // none (their first-frame steps run in this one, and a stretch's colliders may arrive in it): work that can
+  // wait (copies made ahead, glyphs rasterised ahead) waits for such a frame, so that it never adds to a
+  // spawn's or to the frame after one.
+  bool quiet_frame() const { return next_order_ == frame_first_order_ && !brought_last_frame_; }
 
   // ---- objects that code builds, made ahead (ready_made.cpp) ----
   // `build` gives an object its components and their fields: a primitive of the game's own making.
@@ -285,6 +287,7 @@ class World {
   size_t live_objects_ = 0;
   uint64_t next_order_ = 1;
   uint64_t frame_first_order_ = 1;  // next_order_ when the frame now running began
+  bool brought_last_frame_ = false;  // the frame before it brought objects into the scene
   ComponentLists lists_;
   // Components by moment, in creation order (destroyed ones are swept out at the end of the frame).
   std::vector<Component*> update_, late_, fixed_, focus_, pending_start_;

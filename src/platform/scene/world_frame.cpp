@@ -60,6 +60,7 @@ void World::run_first_frames() {
 }
 
 void World::frame(float dt) {
+  brought_last_frame_ = next_order_ != frame_first_order_;
   frame_first_order_ = next_order_;
   clock_.begin_frame(dt);
   // 1. platform events
