@@ -230,8 +230,8 @@ TEST(FramePlan, UiQuadsBatchByLookUnlessSomethingBetweenOverlapsThem) {
   UiQuad clipped = glyph;
   clipped.clip = Vec4(0, 0, 100, 100);
   ui.quads.push_back(clipped);
-  ui.quads.push_back(ui_quad({0, 0}, {5, 5}, Color(1, 1, 1, 0)));  // invisible: skipped
-  ui.quads.push_back(ui_quad({0, 5}, {5, 5}, Color(0, 1, 0, 1)));  // touches the glyphs: joins the first
+  ui.quads.push_back(ui_quad({0, 0}, {5, 5}, Color(1, 1, 1, 0)));   // invisible: skipped
+  ui.quads.push_back(ui_quad({0, 5}, {5, 5}, Color(0, 1, 0, 1)));   // touches the glyphs: joins the first
   ui.quads.push_back(ui_quad({2, 12}, {5, 5}, Color(0, 0, 1, 1)));  // over the glyphs: stays above them
   FramePlan plan;
   plan.build(540, 960, 0, ui);

@@ -344,8 +344,8 @@ bool same_look(const UiBatch& b, const Texture* texture, const UiQuad& q, const 
 
 }  // namespace
 
-uint32_t FramePlan::batch_for(const UiBox& box, const Texture* texture, const UiQuad& q,
-                              const Tint& tint, bool opaque, bool outlined) {
+uint32_t FramePlan::batch_for(const UiBox& box, const Texture* texture, const UiQuad& q, const Tint& tint,
+                              bool opaque, bool outlined) {
   // A quad joins the latest batch of its look when no quad of the batches after that one shares a pixel
   // with it: drawing it earlier then changes no pixel, as quads that share none blend the same in either
   // order. The search stops at the first batch with a quad in the way.
@@ -384,7 +384,7 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
       if (const auto rect = pixels_covered(q, width, height)) hidden.push_back(*rect);
     const bool outlined = q.alpha_only && q.outline.a > 0;
     const UiBox box{glm::min(glm::min(q.p0, q.p1), glm::min(q.p2, q.p3)),
-                          glm::max(glm::max(q.p0, q.p1), glm::max(q.p2, q.p3))};
+                    glm::max(glm::max(q.p0, q.p1), glm::max(q.p2, q.p3))};
     uint32_t b = batch_for(box, texture, q, tint, opaque, outlined);
     if (b == UINT32_MAX) {
       b = uint32_t(ui_batches.size());
@@ -397,10 +397,11 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
     }
     ++ui_batches[b].quad_count;
     batch_quads_[b].quads.push_back(uint32_t(staged_.size()));
-    staged_.push_back({box, {{{q.p0, q.uv0, colour, q.outline},
-                              {q.p1, q.uv1, colour, q.outline},
-                              {q.p2, q.uv2, colour, q.outline},
-                              {q.p3, q.uv3, colour, q.outline}}}});
+    staged_.push_back({box,
+                       {{{q.p0, q.uv0, colour, q.outline},
+                         {q.p1, q.uv1, colour, q.outline},
+                         {q.p2, q.uv2, colour, q.outline},
+                         {q.p3, q.uv3, colour, q.outline}}}});
   }
   // The vertices batch by batch, each batch's quads in the order they came.
   ui_vertices.reserve(staged_.size() * 4);

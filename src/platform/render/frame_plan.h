@@ -119,8 +119,8 @@ class FramePlan {
   void build_particles();
   void build_ui(const UiDrawList& ui, size_t first);
   // The batch a quad of this look joins, or UINT32_MAX for a new one.
-  uint32_t batch_for(const UiBox& box, const Texture* texture, const UiQuad& q, const Tint& tint,
-                     bool opaque, bool outlined);
+  uint32_t batch_for(const UiBox& box, const Texture* texture, const UiQuad& q, const Tint& tint, bool opaque,
+                     bool outlined);
   // tints_[i]: the tint over UI quad i, from the overlays drawn after it; returns the one over everything.
   Tint find_overlays(const UiDrawList& ui, size_t first);
 
@@ -138,7 +138,7 @@ class FramePlan {
     std::array<UiVertex, 4> corners;
   };
   struct UiBatchQuads {
-    UiBox bounds;           // of all its quads
+    UiBox bounds;                 // of all its quads
     std::vector<uint32_t> quads;  // into staged_
   };
   std::vector<StagedQuad> staged_;
