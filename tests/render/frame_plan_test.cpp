@@ -215,7 +215,9 @@ TEST(FramePlan, APictureQuadOverOneColourOfItsTextureIsDrawnPlain) {
   }
 }
 
-TEST(FramePlan, UiQuadsBatchWhileTextureAndClipStayTheSame) {
+// Quads of one look batch; a quad joins an earlier batch of its look when nothing drawn between them shares a
+// pixel with it (touching is not sharing), and stays above what it overlaps.
+TEST(FramePlan, UiQuadsBatchByLookUnlessSomethingBetweenOverlapsThem) {
   test::RenderWorld rw;
   Texture atlas(1, 1, {255, 255, 255, 255});
   UiDrawList ui;
@@ -228,17 +230,22 @@ TEST(FramePlan, UiQuadsBatchWhileTextureAndClipStayTheSame) {
   UiQuad clipped = glyph;
   clipped.clip = Vec4(0, 0, 100, 100);
   ui.quads.push_back(clipped);
-  ui.quads.push_back(ui_quad({0, 0}, {5, 5}, Color(1, 1, 1, 0)));  // invisible: skipped
-  ui.quads.push_back(ui_quad({0, 0}, {5, 5}, Color(1)));
+  ui.quads.push_back(ui_quad({0, 0}, {5, 5}, Color(1, 1, 1, 0)));   // invisible: skipped
+  ui.quads.push_back(ui_quad({0, 5}, {5, 5}, Color(0, 1, 0, 1)));   // touches the glyphs: joins the first
+  ui.quads.push_back(ui_quad({2, 12}, {5, 5}, Color(0, 0, 1, 1)));  // over the glyphs: stays above them
   FramePlan plan;
   plan.build(540, 960, 0, ui);
   ASSERT_EQ(plan.ui_batches.size(), 4u);
-  EXPECT_EQ(plan.ui_batches[0].quad_count, 2u);
+  EXPECT_EQ(plan.ui_batches[0].quad_count, 3u);
+  EXPECT_EQ(plan.ui_vertices[2 * 4].position, Vec2(0, 5)) << "the joining quad comes after its batch's own";
+  EXPECT_EQ(plan.ui_vertices[2 * 4].color, Color(0, 1, 0, 1));
+  EXPECT_EQ(plan.ui_batches[1].first_quad, 3u);
   EXPECT_EQ(plan.ui_batches[1].quad_count, 2u);
   EXPECT_TRUE(plan.ui_batches[1].alpha_only);
   EXPECT_EQ(plan.ui_batches[2].clip, Vec4(0, 0, 100, 100));
-  EXPECT_EQ(plan.ui_batches[3].first_quad, 5u);
-  EXPECT_EQ(plan.ui_vertices.size(), 6u * 4);
+  EXPECT_EQ(plan.ui_batches[3].first_quad, 6u);
+  EXPECT_EQ(plan.ui_vertices[6 * 4].color, Color(0, 0, 1, 1));
+  EXPECT_EQ(plan.ui_vertices.size(), 7u * 4);
 }
 
 }  // namespace

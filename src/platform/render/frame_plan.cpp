@@ -328,7 +328,41 @@ Tint FramePlan::find_overlays(const UiDrawList& ui, size_t first) {
   return above;
 }
 
+namespace {
+
+// Whether two quads' boxes share pixels. Boxes that only touch share none: a pixel whose centre lies on the
+// edge between them belongs to one side only, whatever the rasteriser's snapping (it keeps their order).
+bool boxes_overlap(const UiBox& a, const UiBox& b) {
+  return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+}
+
+bool same_look(const UiBatch& b, const Texture* texture, const UiQuad& q, const Tint& tint, bool opaque,
+               bool outlined) {
+  return b.texture == texture && b.alpha_only == q.alpha_only && b.clip == q.clip && b.tint == tint &&
+         b.opaque == opaque && b.outlined == outlined;
+}
+
+}  // namespace
+
+uint32_t FramePlan::batch_for(const UiBox& box, const Texture* texture, const UiQuad& q, const Tint& tint,
+                              bool opaque, bool outlined) {
+  // A quad joins the latest batch of its look when no quad of the batches after that one shares a pixel
+  // with it: drawing it earlier then changes no pixel, as quads that share none blend the same in either
+  // order. The search stops at the first batch with a quad in the way.
+  constexpr size_t kLookBack = 16;
+  for (size_t b = ui_batches.size(), looked = 0; b-- > 0 && looked < kLookBack; ++looked) {
+    if (same_look(ui_batches[b], texture, q, tint, opaque, outlined)) return uint32_t(b);
+    const UiBatchQuads& held = batch_quads_[b];
+    if (!boxes_overlap(held.bounds, box)) continue;
+    for (uint32_t i : held.quads)
+      if (boxes_overlap(staged_[i].box, box)) return UINT32_MAX;
+  }
+  return UINT32_MAX;
+}
+
 void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
+  staged_.clear();
+  for (UiBatchQuads& b : batch_quads_) b.quads.clear();
   for (size_t i = first; i < ui.quads.size(); ++i) {
     const UiQuad& q = ui.quads[i];
     if (q.color.a <= 0 || overlay_[i]) continue;
@@ -348,19 +382,33 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
     const bool opaque = !texture && !q.alpha_only && colour.a >= 1;
     if (opaque && scene.has_camera && hidden.size() < kMostHidden)
       if (const auto rect = pixels_covered(q, width, height)) hidden.push_back(*rect);
-    const auto index = uint32_t(ui_vertices.size() / 4);
     const bool outlined = q.alpha_only && q.outline.a > 0;
-    for (const auto& [p, uv] : {std::pair{q.p0, q.uv0}, {q.p1, q.uv1}, {q.p2, q.uv2}, {q.p3, q.uv3}})
-      ui_vertices.push_back({p, uv, colour, q.outline});
-    if (!ui_batches.empty()) {
-      UiBatch& last = ui_batches.back();
-      if (last.texture == texture && last.alpha_only == q.alpha_only && last.clip == q.clip &&
-          last.tint == tint && last.opaque == opaque && last.outlined == outlined) {
-        ++last.quad_count;
-        continue;
-      }
+    const UiBox box{glm::min(glm::min(q.p0, q.p1), glm::min(q.p2, q.p3)),
+                    glm::max(glm::max(q.p0, q.p1), glm::max(q.p2, q.p3))};
+    uint32_t b = batch_for(box, texture, q, tint, opaque, outlined);
+    if (b == UINT32_MAX) {
+      b = uint32_t(ui_batches.size());
+      ui_batches.push_back({texture, q.clip, q.alpha_only, 0, 0, tint, opaque, outlined});
+      if (batch_quads_.size() <= b) batch_quads_.emplace_back();
+      batch_quads_[b].bounds = box;
+    } else {
+      UiBox& all = batch_quads_[b].bounds;
+      all = {glm::min(all.lo, box.lo), glm::max(all.hi, box.hi)};
     }
-    ui_batches.push_back({texture, q.clip, q.alpha_only, index, 1, tint, opaque, outlined});
+    ++ui_batches[b].quad_count;
+    batch_quads_[b].quads.push_back(uint32_t(staged_.size()));
+    staged_.push_back({box,
+                       {{{q.p0, q.uv0, colour, q.outline},
+                         {q.p1, q.uv1, colour, q.outline},
+                         {q.p2, q.uv2, colour, q.outline},
+                         {q.p3, q.uv3, colour, q.outline}}}});
+  }
+  // The vertices batch by batch, each batch's quads in the order they came.
+  ui_vertices.reserve(staged_.size() * 4);
+  for (size_t b = 0; b < ui_batches.size(); ++b) {
+    ui_batches[b].first_quad = uint32_t(ui_vertices.size() / 4);
+    for (uint32_t i : batch_quads_[b].quads)
+      ui_vertices.insert(ui_vertices.end(), staged_[i].corners.begin(), staged_[i].corners.end());
   }
 }
 

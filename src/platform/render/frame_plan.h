@@ -2,6 +2,7 @@
 // One frame's drawing worked out on the CPU: what the camera sees, grouped into instanced batches, the trail
 // ribbons and the UI batches. Built the same way with or without GL, so null mode counts exactly what a real
 // frame would draw.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,11 @@ struct UiBatch {
   bool outlined = false;  // glyphs with their outline (alpha_only too)
 };
 
+// The pixels' bounds of a UI quad (window pixels, origin bottom left).
+struct UiBox {
+  Vec2 lo, hi;
+};
+
 struct SceneParams {
   bool has_camera = false;
   Mat4 view_proj{1};
@@ -112,6 +118,9 @@ class FramePlan {
   void build_trails(double now);
   void build_particles();
   void build_ui(const UiDrawList& ui, size_t first);
+  // The batch a quad of this look joins, or UINT32_MAX for a new one.
+  uint32_t batch_for(const UiBox& box, const Texture* texture, const UiQuad& q, const Tint& tint, bool opaque,
+                     bool outlined);
   // tints_[i]: the tint over UI quad i, from the overlays drawn after it; returns the one over everything.
   Tint find_overlays(const UiDrawList& ui, size_t first);
 
@@ -123,6 +132,17 @@ class FramePlan {
   FlatRegions flat_regions_;
   std::vector<Tint> tints_;
   std::vector<bool> overlay_;  // the UI quads folded into a tint, not drawn
+  // The UI's quads as the frame's batches take them in, before their vertices are laid out batch by batch.
+  struct StagedQuad {
+    UiBox box;
+    std::array<UiVertex, 4> corners;
+  };
+  struct UiBatchQuads {
+    UiBox bounds;                 // of all its quads
+    std::vector<uint32_t> quads;  // into staged_
+  };
+  std::vector<StagedQuad> staged_;
+  std::vector<UiBatchQuads> batch_quads_;  // one a batch (kept, with their capacity, between frames)
 };
 
 }  // namespace qe
