@@ -180,7 +180,8 @@ void FramePlan::collect_meshes() {
     const float across =
         depth > 0.01f ? 2 * r->mesh->bounding_radius() * scale * pixels_per_unit_ / depth : 1e9f;
     const Mesh& drawn = r->mesh->for_size(across);
-    Item it{&sh, mat.main_texture.get(), &drawn, depth, uint32_t(scratch_.size()), !sh.lit, drawn.id()};
+    const Texture* tex = mat.main_texture.get();
+    Item it{&sh, tex, &drawn, depth, uint32_t(scratch_.size()), !sh.lit, drawn.id(), tex ? tex->id() : 0};
     scratch_.push_back({m, mat.color * r->tint, Vec4(mat.texture_scale, mat.texture_offset)});
     (sh.transparent ? transparent_items_ : opaque_items_).push_back(it);
   }
@@ -188,9 +189,10 @@ void FramePlan::collect_meshes() {
   // changes.
   std::sort(opaque_items_.begin(), opaque_items_.end(), [](const Item& a, const Item& b) {
     if (a.unlit != b.unlit) return b.unlit;
-    if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
+    if (a.texture_id != b.texture_id) return a.texture_id < b.texture_id;
     if (a.mesh_id != b.mesh_id) return a.mesh_id < b.mesh_id;
-    return a.depth < b.depth;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.scratch < b.scratch;
   });
   // Transparent: far to near; neighbours that share a look still merge into one draw.
   std::stable_sort(transparent_items_.begin(), transparent_items_.end(),

@@ -112,6 +112,7 @@ class FramePlan {
     // The sort's keys, kept here so that sorting a thousand items reads no other memory.
     bool unlit;
     uint64_t mesh_id;
+    uint64_t texture_id;  // 0: none. Ids, not addresses: the same frame sorts the same way in every run.
   };
   void collect_meshes();
   void emit_batches(std::vector<Item>& items, std::vector<MeshBatch>& out);
