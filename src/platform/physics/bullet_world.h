@@ -215,6 +215,9 @@ struct qe::PhysicsWorld::Impl {
   std::vector<Waiting> waiting;
   // Static colliders in the scene not taken in yet, with bounds that hold whatever way they are turned.
   std::vector<Waiting> pending;
+  // The newly waiting ones of `list` from `from` on that something still beside them would meet, to `meet`.
+  template <class Meet>
+  void meet_still_partners(std::vector<Waiting>& list, size_t from, Meet meet);
   struct Reach {
     btVector3 lo, hi;
   };

@@ -54,27 +54,33 @@ void PhysicsWorld::Impl::stop_waiting(ColliderProxy& p) {
   std::erase_if(waiting, [&p](const Waiting& w) { return w.p == &p; });
 }
 
-// The ones that began to wait in this scan, against what stays put: a trigger or a resting body beside one
-// would have met it in this step. One look at the stretch they cover finds the few there are.
-void PhysicsWorld::Impl::check_new_waiting(size_t from) {
-  if (from >= waiting.size()) return;
-  btVector3 lo = waiting[from].lo, hi = waiting[from].hi;
-  for (size_t i = from + 1; i < waiting.size(); ++i) {
-    lo.setMin(waiting[i].lo);
-    hi.setMax(waiting[i].hi);
+// The ones that began to wait in this scan (from `from` on in `list`), against what stays put: a trigger or a
+// resting body beside one would have met it in this step. One look at the stretch they cover finds the few
+// there are; `meet` takes each one that has a partner out of the list's hands.
+template <class Meet>
+void PhysicsWorld::Impl::meet_still_partners(std::vector<Waiting>& list, size_t from, Meet meet) {
+  if (from >= list.size()) return;
+  btVector3 lo = list[from].lo, hi = list[from].hi;
+  for (size_t i = from + 1; i < list.size(); ++i) {
+    lo.setMin(list[i].lo);
+    hi.setMax(list[i].hi);
   }
   broadphase.still_partners(lo, hi, partners);
   if (partners.empty()) return;
   size_t kept = from;
-  for (size_t i = from; i < waiting.size(); ++i) {
-    const Waiting& w = waiting[i];
+  for (size_t i = from; i < list.size(); ++i) {
+    const Waiting w = list[i];  // a copy: meeting one may add to the other list
     if (std::any_of(partners.begin(), partners.end(),
                     [&w](const auto& b) { return overlap(w.lo, w.hi, b.first, b.second); }))
-      enter_bullet(*w.p, false);
+      meet(*w.p);
     else
-      waiting[kept++] = w;
+      list[kept++] = w;
   }
-  waiting.resize(kept);
+  list.resize(kept);
+}
+
+void PhysicsWorld::Impl::check_new_waiting(size_t from) {
+  meet_still_partners(waiting, from, [this](ColliderProxy& p) { enter_bullet(p, false); });
 }
 
 // A collider not taken in yet is taken in as it would have been when it arrived (a static collider), and
@@ -92,26 +98,9 @@ void PhysicsWorld::Impl::drop_pending(ColliderProxy& p) {
   std::erase_if(pending, [&p](const Waiting& w) { return w.p == &p; });
 }
 
-// The ones not taken in that began to wait in this scan, against what stays put, as check_new_waiting does.
+// The ones not taken in that began to wait in this scan: taken in, as a static collider arriving would be.
 void PhysicsWorld::Impl::check_new_pending(size_t from) {
-  if (from >= pending.size()) return;
-  btVector3 lo = pending[from].lo, hi = pending[from].hi;
-  for (size_t i = from + 1; i < pending.size(); ++i) {
-    lo.setMin(pending[i].lo);
-    hi.setMax(pending[i].hi);
-  }
-  broadphase.still_partners(lo, hi, partners);
-  if (partners.empty()) return;
-  size_t kept = from;
-  for (size_t i = from; i < pending.size(); ++i) {
-    const Waiting w = pending[i];
-    if (std::any_of(partners.begin(), partners.end(),
-                    [&w](const auto& b) { return overlap(w.lo, w.hi, b.first, b.second); }))
-      take_in(*w.p);
-    else
-      pending[kept++] = w;
-  }
-  pending.resize(kept);
+  meet_still_partners(pending, from, [this](ColliderProxy& p) { take_in(p); });
 }
 
 void PhysicsWorld::Impl::take_in_pending_in(const btVector3& lo, const btVector3& hi) {
