@@ -33,7 +33,8 @@ const SceneCase kScenes[] = {
        p.sphere("Gem", {3.5f, 1, 8}, 1, true);
        // A row of still triggers along the road, some over where the walls will be, and a long one.
        for (int i = 0; i < 30; ++i)
-         p.sphere("Row" + std::to_string(i), {i % 2 ? 2.8f : -2.0f, 1, 10.0f + 3.7f * float(i % 15)}, 0.4f, true);
+         p.sphere("Row" + std::to_string(i), {i % 2 ? 2.8f : -2.0f, 1, 10.0f + 3.7f * float(i % 15)}, 0.4f,
+                  true);
        p.box("Long", {-4, 1, -40}, {0.5f, 1, 90}, true);
        GameObject* ball = p.sphere("Ball", {-3.5f, 1.2f, 12}, 0.5f);
        p.body(ball);
@@ -142,8 +143,8 @@ const SceneCase kScenes[] = {
        std::vector<GameObject*> walls = stretch(p, 60, 100);
        p.sphere("Gem", {3.5f, 3.2f, 200}, 0.4f);
        t.step(p, {ball});
-       p.body(walls[7]);  // falls from the stretch
-       walls[9]->set_parent(ball);  // a static collider in Bullet stays one
+       p.body(walls[7]);                               // falls from the stretch
+       walls[9]->set_parent(ball);                     // a static collider in Bullet stays one
        walls[9]->transform().set_position({0, 1, 2});  // sunk into the ball
        p.box("Zone", {0, 1, 100}, {10, 4, 12}, true);
        for (int i = 0; i < 90; ++i) t.step(p, {ball, walls[7], walls[9]});

@@ -29,7 +29,8 @@ class Prober : public Component {
  public:
   void on_destroy() override {
     std::string found = "probe at " + game_object().name() + ":";
-    for (Collider* c : physics().overlap_sphere(transform().position(), 30)) found += " " + c->game_object().name();
+    for (Collider* c : physics().overlap_sphere(transform().position(), 30))
+      found += " " + c->game_object().name();
     if (Recorder::log) Recorder::log->push_back(found);
   }
 };

@@ -396,7 +396,8 @@ TEST_F(WorldTest, CopiesAreMadeAheadOnlyInFramesThatSpawnNothing) {
   EXPECT_EQ(w->ready_copies(), 0u) << "nor in the frame after it";
   w->frame(1.0f / 60.0f);
   EXPECT_TRUE(w->quiet_frame());
-  EXPECT_EQ(w->ready_copies(), 4u) << "made in the quiet frame after those: half as many again as were asked for";
+  EXPECT_EQ(w->ready_copies(), 4u)
+      << "made in the quiet frame after those: half as many again as were asked for";
   spawn_three_in_a_frame();
   EXPECT_EQ(w->ready_copies(), 1u) << "three of the ready ones taken, none made again yet";
   w->frame(1.0f / 60.0f);

@@ -139,8 +139,8 @@ void PhysicsWorld::Impl::settle_gone() {
       going_bodies += ProxyAccess::of(*static_cast<Rigidbody*>(g.c)) != nullptr;
     else
       going_colliders += ProxyAccess::of(*static_cast<Collider*>(g.c)) != nullptr;
-  const bool everything =
-      bulk_leave && going_colliders > 0 && going_colliders == colliders.size() && going_bodies == bodies.size();
+  const bool everything = bulk_leave && going_colliders > 0 && going_colliders == colliders.size() &&
+                          going_bodies == bodies.size();
   for (const Gone& g : gone)
     if (g.body)
       remove(*static_cast<Rigidbody*>(g.c));

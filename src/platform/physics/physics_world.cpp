@@ -104,7 +104,8 @@ void PhysicsWorld::component_awake(Component& c) {
 void PhysicsWorld::component_destroyed(Component& c) {
   if (impl_->gathering) {
     const Impl::Kind k = impl_->kind_of(c);
-    if (k == Impl::Kind::Body || k == Impl::Kind::Collider) impl_->gone.push_back({&c, k == Impl::Kind::Body});
+    if (k == Impl::Kind::Body || k == Impl::Kind::Collider)
+      impl_->gone.push_back({&c, k == Impl::Kind::Body});
     return;
   }
   if (auto* r = impl_->body_of(c))

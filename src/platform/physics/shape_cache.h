@@ -42,8 +42,8 @@ class ShapeCache {
   // The sphere last asked for: a burst's pieces all ask for the same one, one after the other.
   Entry* last_sphere_ = nullptr;
   float last_radius_ = 0;
-  // The boxes last asked for, by their exact half extents: a stretch of walls asks for a few sizes hundreds of
-  // times, and each look-up by the rounded key costs three roundings and a hash.
+  // The boxes last asked for, by their exact half extents: a stretch of walls asks for a few sizes hundreds
+  // of times, and each look-up by the rounded key costs three roundings and a hash.
   struct RecentBox {
     Vec3 half{-1};
     Entry* entry = nullptr;

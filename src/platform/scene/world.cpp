@@ -256,8 +256,8 @@ void World::note_taken() {
   taken_this_frame_.clear();
 }
 
-// In a quiet frame: a few copies are made, at most kObjectsPerFrame objects a frame, so that no frame pays for
-// many.
+// In a quiet frame: a few copies are made, at most kObjectsPerFrame objects a frame, so that no frame pays
+// for many.
 void World::prepare_ready() {
   note_taken();
   constexpr size_t kObjectsPerFrame = 12;

@@ -286,7 +286,7 @@ class World {
   std::vector<GameObject*> roots_;
   size_t live_objects_ = 0;
   uint64_t next_order_ = 1;
-  uint64_t frame_first_order_ = 1;  // next_order_ when the frame now running began
+  uint64_t frame_first_order_ = 1;   // next_order_ when the frame now running began
   bool brought_last_frame_ = false;  // the frame before it brought objects into the scene
   ComponentLists lists_;
   // Components by moment, in creation order (destroyed ones are swept out at the end of the frame).
