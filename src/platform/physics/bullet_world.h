@@ -132,6 +132,8 @@ struct qe::PhysicsWorld::Impl {
   void take_in_pending_in(const btVector3& lo, const btVector3& hi);
   void drop_pending(detail::ColliderProxy& p);
   void withdraw_collider(detail::ColliderProxy& p);
+  // withdraw_collider's part that takes it out of Bullet and its body (the lists that hold it are kept).
+  void leave_bullet(detail::ColliderProxy& p);
   void flush_leaving();
   void place_collider(detail::ColliderProxy& p);
   void follow_bodies();
@@ -218,6 +220,8 @@ struct qe::PhysicsWorld::Impl {
   // The newly waiting ones of `list` from `from` on that something still beside them would meet, to `meet`.
   template <class Meet>
   void meet_still_partners(std::vector<Waiting>& list, size_t from, Meet meet);
+  template <class Take>
+  void take_in_pending_if(Take take);
   struct Reach {
     btVector3 lo, hi;
   };

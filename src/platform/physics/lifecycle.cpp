@@ -166,21 +166,7 @@ void PhysicsWorld::Impl::drop_collider(Collider& c) {
   p->pending = false;
   if (p->in_world) {
     p->waiting = false;
-    if (p->own && p->own->getBroadphaseHandle() && !p->leaving) {
-      p->leaving = true;
-      leaving.push_back(p);
-    }
-    shapes.release(p->shape);
-    p->shape = nullptr;
-    if (p->owner) {
-      std::erase(p->owner->attached, p);
-      if (!p->trigger) {
-        std::erase(p->owner->parts, p);
-        p->owner->dirty = true;
-      }
-      p->owner = nullptr;
-    }
-    p->in_world = false;
+    leave_bullet(*p);
   }
   p->dead = true;
   p->collider = nullptr;

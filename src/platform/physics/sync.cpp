@@ -309,6 +309,12 @@ void PhysicsWorld::Impl::make_own(ColliderProxy& p) {
 
 void PhysicsWorld::Impl::withdraw_collider(ColliderProxy& p) {
   if (p.waiting) stop_waiting(p);
+  leave_bullet(p);
+  mark_left(p);
+  refresh_watch(p);
+}
+
+void PhysicsWorld::Impl::leave_bullet(ColliderProxy& p) {
   if (p.own && p.own->getBroadphaseHandle() && !p.leaving) {
     p.leaving = true;
     leaving.push_back(&p);
@@ -326,8 +332,6 @@ void PhysicsWorld::Impl::withdraw_collider(ColliderProxy& p) {
     p.owner = nullptr;
   }
   p.in_world = false;
-  mark_left(p);
-  refresh_watch(p);
 }
 
 // Colliders leave Bullet together, before the next step or query: a scene that goes takes a thousand out

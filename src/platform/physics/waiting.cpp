@@ -103,19 +103,26 @@ void PhysicsWorld::Impl::check_new_pending(size_t from) {
   meet_still_partners(pending, from, [this](ColliderProxy& p) { take_in(p); });
 }
 
-void PhysicsWorld::Impl::take_in_pending_in(const btVector3& lo, const btVector3& hi) {
+// The ones not taken in that `take` picks, oldest first, are taken in; those of them that begin to wait then
+// meet what stays beside them.
+template <class Take>
+void PhysicsWorld::Impl::take_in_pending_if(Take take) {
   if (pending.empty()) return;
   const size_t from = waiting.size();
   size_t kept = 0;
   for (size_t i = 0; i < pending.size(); ++i) {
     const Waiting w = pending[i];
-    if (overlap(w.lo, w.hi, lo, hi))
+    if (take(w))
       take_in(*w.p);
     else
       pending[kept++] = w;
   }
   pending.resize(kept);
   check_new_waiting(from);
+}
+
+void PhysicsWorld::Impl::take_in_pending_in(const btVector3& lo, const btVector3& hi) {
+  take_in_pending_if([&](const Waiting& w) { return overlap(w.lo, w.hi, lo, hi); });
 }
 
 // Before a step: the few due by turn, and every one that something could meet in it. A body can reach as far
@@ -159,21 +166,12 @@ void PhysicsWorld::Impl::enter_due() {
            std::any_of(reach.begin(), reach.end(),
                        [&w](const Reach& r) { return overlap(w.lo, w.hi, r.lo, r.hi); });
   };
-  if (!pending.empty()) {
-    const size_t from = waiting.size();
-    size_t taken = 0, still_pending = 0;
-    for (size_t i = 0; i < pending.size(); ++i) {
-      const Waiting w = pending[i];
-      if (taken < kTakenInPerStep || reached(w)) {
-        take_in(*w.p);
-        ++taken;
-      } else {
-        pending[still_pending++] = w;
-      }
-    }
-    pending.resize(still_pending);
-    check_new_waiting(from);
-  }
+  size_t taken = 0;
+  take_in_pending_if([&](const Waiting& w) {
+    const bool take = taken < kTakenInPerStep || reached(w);
+    taken += take;
+    return take;
+  });
   size_t entered = 0, kept = 0;
   for (Waiting& w : waiting) {
     const bool due = entered < kEnteringPerStep || reached(w);
@@ -188,12 +186,7 @@ void PhysicsWorld::Impl::enter_due() {
 }
 
 void PhysicsWorld::Impl::enter_all_waiting() {
-  if (!pending.empty()) {
-    const size_t from = waiting.size();
-    for (const Waiting& w : pending) take_in(*w.p);
-    pending.clear();
-    check_new_waiting(from);
-  }
+  take_in_pending_if([](const Waiting&) { return true; });
   for (Waiting& w : waiting) enter_bullet(*w.p, true);
   waiting.clear();
 }

@@ -45,15 +45,7 @@ class SlotPool {
   }
   // erase() for each of `n` ids in turn, in one pass: a scene that goes takes three thousand components.
   void erase_all(const SlotId* ids, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      const SlotId id = ids[i];
-      if (id.index >= slots_.size()) continue;
-      Slot& s = slots_[id.index];
-      if (s.gen != id.gen || !s.item) continue;
-      s.item = Ptr{};
-      ++s.gen;
-      free_.push_back(id.index);
-    }
+    for (size_t i = 0; i < n; ++i) erase(ids[i]);
   }
   // Takes the item out and hands it over (to be freed later): every id of it goes stale at once.
   Ptr take(SlotId id) {
