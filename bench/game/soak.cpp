@@ -8,6 +8,10 @@
 // With "one-run" the ball cannot crash (its crash component is switched off), so a single run lasts the whole
 // time: the live object count shows whether the track stays bounded however long a run lasts. KEY=VALUE sets
 // a game setting as --set does (burst.ready_pieces=false: the crash makes its spheres in its own frame).
+// "runs=N" plays the same seeded game N times, each in a process of its own, prints the first run's report
+// and then the rows again from each frame's least CPU time of the N: the runs do the same work frame by
+// frame, so the least of them is the game's own cost with what the shared machine took of the core and its
+// caches (another program's burst, an interrupt) left out as far as it can be.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,17 +26,31 @@
 #include "run/ui_manager.h"
 #include "spawn_kinds.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using bench::percentile;
 using bench::resident_mib;
 
-int main(int argc, char** argv) {
+namespace {
+
+// What one run hands back for the rows over several runs: each frame's CPU time and what it was.
+struct FrameLog {
+  std::vector<double> cpu;
+  std::vector<char> what;  // as frame_what below
+  std::vector<char> kind;  // the spawn's kind (bench::SpawnKind)
+  std::vector<size_t> loads;
+};
+
+int run_once(int argc, char** argv, FrameLog* log) {
   const double game_seconds = argc > 1 ? std::atof(argv[1]) : 600;
   quillane::AppOptions o;
   o.headless = true;
   o.seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7;
   o.settings.push_back("ads.fill_rate=0");  // the track's cost alone
   for (int i = 3; i < argc; ++i)
-    if (std::string(argv[i]).find('=') != std::string::npos) o.settings.push_back(argv[i]);
+    if (std::string(argv[i]).find('=') != std::string::npos && std::string(argv[i]).rfind("runs=", 0) != 0)
+      o.settings.push_back(argv[i]);
   quillane::App app(o);
   std::string error;
   if (!app.init(error, qe::make_memory_store())) {
@@ -231,6 +249,15 @@ int main(int argc, char** argv) {
     std::printf("the 1%% slowest frames in CPU time: %ld after a crash, %ld spawning, %ld neither\n", tail[2],
                 tail[1], tail[0]);
   }
+  if (log) {
+    log->cpu = frame_cpu;
+    log->what = frame_what;
+    log->what.resize(frame_cpu.size());
+    log->kind.assign(frame_cpu.size(), char(bench::SpawnKind::None));
+    for (const Spawned& s : spawns)
+      if (s.frame < log->kind.size()) log->kind[s.frame] = char(s.what.kind());
+    log->loads = loads;
+  }
   std::sort(spawns.begin(), spawns.end(), [](const Spawned& a, const Spawned& b) { return a.ms > b.ms; });
   for (size_t i = 0; i < spawns.size() && i < 6; ++i)
     std::printf("  slow spawn: %.3f ms (%.2f x; CPU time %.3f ms, %.2f x), frame %zu: %s\n", spawns[i].ms,
@@ -252,5 +279,147 @@ int main(int argc, char** argv) {
   float best = 0;
   for (auto& r : bot.runs()) best = std::max(best, r.distance);
   std::printf("bot: best distance %.0f\n", best);
+  return 0;
+}
+
+// ---- several runs: each frame's least CPU time ----
+
+template <class T>
+void put(std::string& out, const std::vector<T>& v) {
+  const uint64_t n = v.size();
+  out.append(reinterpret_cast<const char*>(&n), sizeof n);
+  out.append(reinterpret_cast<const char*>(v.data()), n * sizeof(T));
+}
+template <class T>
+bool take(const std::string& in, size_t& at, std::vector<T>& v) {
+  uint64_t n = 0;
+  if (at + sizeof n > in.size()) return false;
+  std::copy_n(in.data() + at, sizeof n, reinterpret_cast<char*>(&n));
+  at += sizeof n;
+  if (n > (in.size() - at) / sizeof(T)) return false;
+  v.resize(n);
+  std::copy_n(in.data() + at, n * sizeof(T), reinterpret_cast<char*>(v.data()));
+  at += n * sizeof(T);
+  return true;
+}
+
+// One run in a child process; its log comes back through a pipe. Only the first run prints its report.
+bool run_child(int argc, char** argv, bool report, FrameLog& log) {
+  int fd[2];
+  if (pipe(fd) != 0) return false;
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    close(fd[0]);
+    if (!report && !std::freopen("/dev/null", "w", stdout)) _exit(1);
+    FrameLog mine;
+    const int rc = run_once(argc, argv, &mine);
+    std::fflush(stdout);
+    std::string out;
+    put(out, mine.cpu);
+    put(out, mine.what);
+    put(out, mine.kind);
+    put(out, mine.loads);
+    for (size_t at = 0; at < out.size();) {
+      const ssize_t n = write(fd[1], out.data() + at, out.size() - at);
+      if (n <= 0) _exit(1);
+      at += size_t(n);
+    }
+    _exit(rc);
+  }
+  close(fd[1]);
+  std::string in;
+  char buf[1 << 16];
+  for (ssize_t n; (n = read(fd[0], buf, sizeof buf)) > 0;) in.append(buf, size_t(n));
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  size_t at = 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && take(in, at, log.cpu) && take(in, at, log.what) &&
+         take(in, at, log.kind) && take(in, at, log.loads);
+}
+
+// The rows of the report again, from each frame's least CPU time over the runs. Frames that were not the
+// same kind of frame in every run (a run that went another way) are left out and counted.
+void report_least(const std::vector<FrameLog>& runs) {
+  const FrameLog& first = runs.front();
+  size_t n = first.cpu.size();
+  for (const FrameLog& r : runs) n = std::min(n, r.cpu.size());
+  std::vector<double> least(n);
+  std::vector<bool> same(n, true);
+  size_t differ = 0;
+  for (size_t i = 0; i < n; ++i) {
+    least[i] = first.cpu[i];
+    for (const FrameLog& r : runs) {
+      least[i] = std::min(least[i], r.cpu[i]);
+      if (r.kind[i] != first.kind[i] || r.what[i] != first.what[i]) same[i] = false;
+    }
+    if (!same[i]) ++differ;
+  }
+  const double median = percentile(least, 0.5);
+  auto x = [median](double c) { return median > 0 ? c / median : 0.0; };
+  std::printf("\nthe same game played %zu times, each frame's least CPU time of the %zu runs\n", runs.size(),
+              runs.size());
+  std::printf("  frames %zu (%zu not the same kind of frame in every run, left out); median %.3f ms, 99th "
+              "percentile %.3f ms\n",
+              n, differ, median, percentile(least, 0.99));
+  constexpr int kKinds = int(bench::SpawnKind::Other) + 1;
+  std::vector<double> by_kind[kKinds], plain, after_recycling, burst, between;
+  for (size_t i = 0; i < n; ++i) {
+    if (!same[i]) continue;
+    const int k = first.kind[i];
+    if (first.what[i] >= 2) {
+      (first.what[i] == 3 ? burst : between).push_back(least[i]);
+      continue;
+    }
+    by_kind[k].push_back(least[i]);
+    if (k == int(bench::SpawnKind::None)) plain.push_back(least[i]);
+    if (k == int(bench::SpawnKind::RoadRecycling) && i + 1 < n && same[i + 1])
+      after_recycling.push_back(least[i + 1]);
+  }
+  auto row = [&](const char* name, const std::vector<double>& v) {
+    if (v.empty()) return;
+    const long above = std::count_if(v.begin(), v.end(), [&](double c) { return c > 2 * median; });
+    std::printf("  %-34s %6zu | median %5.2f x, slowest %5.2f x, %4ld above 2 x\n", name, v.size(),
+                x(percentile(v, 0.5)), x(percentile(v, 1.0)), above);
+  };
+  row("frames that spawn nothing", plain);
+  {
+    std::string line;
+    int shown = 0;
+    for (size_t i = 0; i < n && shown < 40; ++i)
+      if (same[i] && first.what[i] < 2 && first.kind[i] == char(bench::SpawnKind::None) && least[i] > 2 * median) {
+        line += (line.empty() ? "" : ", ") + std::to_string(i) + " (" + std::to_string(x(least[i])).substr(0, 4) + " x)";
+        ++shown;
+      }
+    if (!line.empty()) std::printf("    above 2 x: frames %s\n", line.c_str());
+  }
+  for (int k = 1; k < kKinds; ++k) row(bench::spawn_kind_name(bench::SpawnKind(k)), by_kind[k]);
+  row("the frames after a road recycling", after_recycling);
+  row("the crash's burst", burst);
+  row("after a crash, to the restart", between);
+  for (size_t at : first.loads) {
+    std::string line;
+    for (size_t i = at; i < at + 4 && i < n; ++i)
+      line += (line.empty() ? "" : ", ") + std::to_string(x(least[i])).substr(0, 4) + " x";
+    std::printf("  a scene load at frame %zu: the load %s (the three after)\n", at, line.c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 1;
+  for (int i = 3; i < argc; ++i)
+    if (std::string(argv[i]).rfind("runs=", 0) == 0) runs = std::max(1, std::atoi(argv[i] + 5));
+  if (runs == 1) return run_once(argc, argv, nullptr);
+  std::vector<FrameLog> logs(static_cast<size_t>(runs));
+  for (int r = 0; r < runs; ++r)
+    if (!run_child(argc, argv, r == 0, logs[size_t(r)])) {
+      std::fprintf(stderr, "soak: run %d of %d failed\n", r + 1, runs);
+      return 1;
+    }
+  report_least(logs);
   return 0;
 }
