@@ -251,3 +251,52 @@ TEST(Glyphs, HiddenTextsAreWarmedAheadAndAgainWhenTheyChange) {
   EXPECT_TRUE(placed("GH", 3));
   EXPECT_FALSE(panel->active_in_hierarchy()) << "none of it was drawn";
 }
+
+// A glyph placed ahead a part at a time (a few rows each frame, the drawing meanwhile asking for another
+// glyph, or for the one on its way) lands where glyph() alone puts it, texel for texel.
+TEST(Glyphs, AGlyphWarmedInPartsIsTheGlyphMadeWhole) {
+  const qe::OutlineMoves moves{3, 1, 2, 1};
+  constexpr int kBucket = 120;
+  qe::GlyphCache whole, parts;
+  struct Ask {
+    uint32_t code_point;
+    qe::OutlineMoves outline;
+  };
+  // The order the rectangles are taken in: '8' first (at its first part), 'W' drawn while it is on its way.
+  const Ask order[] = {{'8', moves}, {'W', {}}, {'g', moves}, {' ', moves}, {'Q', {}}};
+  for (const Ask& a : order) whole.glyph(false, kBucket, a.code_point, a.outline);
+
+  auto warm_until = [&](const Ask& a, int parts_before_drawn, const Ask* drawn) {
+    int calls = 0;
+    for (;;) {
+      int budget = 700;
+      ++calls;
+      if (parts.warm(false, kBucket, a.code_point, a.outline, budget)) return calls;
+      if (calls == parts_before_drawn && drawn) {
+        parts.glyph(false, kBucket, drawn->code_point, drawn->outline);
+      }
+      if (calls > 1000) return calls;
+    }
+  };
+  EXPECT_GT(warm_until(order[0], 2, &order[1]), 3) << "a large outlined glyph takes several parts";
+  EXPECT_TRUE(parts.has(false, kBucket, 'W'));
+  // 'g' is asked for by the drawing half way: that finishes it.
+  int budget = 700;
+  EXPECT_FALSE(parts.warm(false, kBucket, 'g', moves, budget));
+  parts.glyph(false, kBucket, 'g', moves);
+  EXPECT_TRUE(parts.has(false, kBucket, 'g', moves));
+  warm_until(order[3], 0, nullptr);
+  warm_until(order[4], 0, nullptr);
+  EXPECT_EQ(parts.glyph_count(), whole.glyph_count());
+  EXPECT_EQ(parts.page_count(), whole.page_count());
+  for (const Ask& a : order) {
+    const qe::AtlasGlyph& w = whole.glyph(false, kBucket, a.code_point, a.outline);
+    const qe::AtlasGlyph& p = parts.glyph(false, kBucket, a.code_point, a.outline);
+    EXPECT_EQ(w.rect, p.rect) << char(a.code_point);
+    EXPECT_EQ(w.offset, p.offset) << char(a.code_point);
+    ASSERT_EQ(w.page == nullptr, p.page == nullptr) << char(a.code_point);
+    if (w.page) {
+      EXPECT_TRUE(w.page->rgba() == p.page->rgba()) << char(a.code_point);
+    }
+  }
+}

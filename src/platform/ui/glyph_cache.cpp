@@ -63,7 +63,36 @@ const AtlasGlyph& GlyphCache::glyph(bool bold, int bucket, uint32_t code_point, 
   Bucket& b = buckets_[{bold, bucket, outline}];
   auto it = b.glyphs.find(code_point);
   if (it != b.glyphs.end()) return it->second;
-  return b.glyphs.emplace(code_point, place(b, bucket, bold, code_point, outline)).first->second;
+  // The one on its way in (warm) is finished; any other is made whole now, beside it.
+  if (making_ && making_->bucket == &b && making_->code_point == code_point) {
+    write_rows(*making_, making_->h);
+    return finish_making();
+  }
+  Making m = start(b, bucket, bold, code_point, outline);
+  write_rows(m, m.h);
+  return b.glyphs.emplace(code_point, m.g).first->second;
+}
+
+bool GlyphCache::warm(bool bold, int bucket, uint32_t code_point, OutlineMoves outline, int& budget) {
+  Bucket& b = buckets_[{bold, bucket, outline}];
+  if (b.glyphs.count(code_point)) return true;
+  if (!making_ || making_->bucket != &b || making_->code_point != code_point) {
+    if (making_) {
+      write_rows(*making_, making_->h);
+      finish_making();
+    }
+    making_ = start(b, bucket, bold, code_point, outline);
+    budget -= making_->bm.width * making_->bm.height;  // the rasterising
+  }
+  Making& m = *making_;
+  // An outlined row costs its eight copies; plain rows are copied as they are.
+  const int per_row = m.margin > 0 ? std::max(1, m.w) : std::max(1, m.w / 8);
+  const int rows = m.next_row < m.h ? std::max(1, std::min(m.h - m.next_row, budget / per_row)) : 0;
+  write_rows(m, rows);
+  budget -= rows * per_row;
+  if (m.next_row < m.h) return false;
+  finish_making();
+  return true;
 }
 
 bool GlyphCache::has(bool bold, int bucket, uint32_t code_point, OutlineMoves outline) const {
@@ -71,9 +100,23 @@ bool GlyphCache::has(bool bold, int bucket, uint32_t code_point, OutlineMoves ou
   return it != buckets_.end() && it->second.glyphs.count(code_point) > 0;
 }
 
-AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_point, OutlineMoves outline) {
-  const GlyphBitmap bm = Font::get(bold).rasterize(code_point, float(bucket));
-  AtlasGlyph g;
+const AtlasGlyph& GlyphCache::finish_making() {
+  Making& m = *making_;
+  const AtlasGlyph& g = m.bucket->glyphs.emplace(m.code_point, m.g).first->second;
+  making_.reset();
+  return g;
+}
+
+// Rasterises the glyph and takes its rectangle on a page (a new page when the last one is full); its rows
+// are written after.
+GlyphCache::Making GlyphCache::start(Bucket& b, int bucket, bool bold, uint32_t code_point,
+                                     OutlineMoves outline) {
+  Making mk;
+  mk.bucket = &b;
+  mk.code_point = code_point;
+  mk.bm = Font::get(bold).rasterize(code_point, float(bucket));
+  const GlyphBitmap& bm = mk.bm;
+  AtlasGlyph& g = mk.g;
   // The outline's margin round the glyph's own texels (the same on every side: the glyph keeps its place).
   const int limit = page_size_for(bucket) / 16;
   auto move = [&](int texels) { return std::clamp(texels, 0, limit); };
@@ -81,7 +124,7 @@ AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_poi
   const int diag_far = move(outline.diagonal_far), diag_near = move(outline.diagonal_near);
   const int m = outline == OutlineMoves{} ? 0 : std::max({far, near, diag_far, diag_near, 1});
   g.offset = Vec2(float(bm.x0 - m), float(bm.y0 - m));
-  if (bm.width == 0) return g;
+  if (bm.width == 0) return mk;  // no ink: nothing to write
   // Outlined text is a few labels and the numbers: its pages, of two bytes a texel, hold a quarter as many.
   const int size = m > 0 ? std::max(128, page_size_for(bucket) / 2) : page_size_for(bucket);
   const int ink_w = std::min(bm.width, size - 2 * kPad - 2 * m),
@@ -113,20 +156,19 @@ AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_poi
     page = b.pages.back().get();
     fits(*page);
   }
-  // The renderer reads red for alpha-only quads: the one channel there is, or the glyph's of the two.
-  std::vector<uint8_t>& px = page->texture->pixels_in_place();
-  if (m == 0) {
-    for (int row = 0; row < h; ++row)
-      std::copy_n(&bm.coverage[size_t(row) * size_t(bm.width)], w,
-                  &px[size_t(page->y + row) * size_t(page->size) + size_t(page->x)]);
-  } else {
-    // The glyph's coverage at (x, y) of its rectangle with the margin; none past its own texels.
-    auto ink = [&](int x, int y) -> float {
-      x -= m;
-      y -= m;
-      if (x < 0 || y < 0 || x >= ink_w || y >= ink_h) return 0.0f;
-      return float(bm.coverage[size_t(y) * size_t(bm.width) + size_t(x)]) / 255.0f;
-    };
+  mk.page = page;
+  mk.margin = m;
+  mk.ink_w = ink_w;
+  mk.ink_h = ink_h;
+  mk.w = w;
+  mk.h = h;
+  mk.x = page->x;
+  mk.y = page->y;
+  g.page = page->texture.get();
+  g.rect = Vec4(float(page->x), float(page->y), float(w), float(h));
+  page->x += w + kPad;
+  page->row_height = std::max(page->row_height, h);
+  if (m > 0) {
     // A copy moved right shows at x the coverage from x - dx (rows run downwards: up is -y). Right, left,
     // up, down, then the diagonals.
     const int moves[8][2] = {{far, 0},
@@ -137,22 +179,62 @@ AtlasGlyph GlyphCache::place(Bucket& b, int bucket, bool bold, uint32_t code_poi
                              {-diag_near, -diag_far},
                              {diag_far, diag_near},
                              {-diag_near, diag_near}};
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        float clear = 1;  // what the eight copies laid over one another let through
-        for (const auto& mv : moves) clear *= 1.0f - ink(x - mv[0], y - mv[1]);
-        uint8_t* t = &px[(size_t(page->y + y) * size_t(page->size) + size_t(page->x + x)) * 2];
-        t[0] = uint8_t(std::lround(ink(x, y) * 255.0f));
-        t[1] = uint8_t(std::lround((1.0f - clear) * 255.0f));
-      }
+    std::copy(&moves[0][0], &moves[0][0] + 16, &mk.moves[0][0]);
+    // The glyph's coverage at (x, y) of its rectangle with the margin, none past its own texels, with a
+    // margin of its own as wide again, so that the eight copies read it without a test.
+    const int pw = w + 2 * m;
+    mk.padded.assign(size_t(pw) * size_t(h + 2 * m), 0.0f);
+    for (int y = 0; y < ink_h; ++y)
+      for (int x = 0; x < ink_w; ++x)
+        mk.padded[size_t(y + 2 * m) * size_t(pw) + size_t(x + 2 * m)] =
+            float(bm.coverage[size_t(y) * size_t(bm.width) + size_t(x)]) / 255.0f;
   }
-  g.page = page->texture.get();
-  g.rect = Vec4(float(page->x), float(page->y), float(w), float(h));
-  page->x += w + kPad;
-  page->row_height = std::max(page->row_height, h);
-  page->dirty_first = std::min(page->dirty_first, page->y);
-  page->dirty_end = std::max(page->dirty_end, page->y + h);
-  return g;
+  return mk;
+}
+
+namespace {
+// std::lround of a value at or above zero, to the same integer (the sum is exact in double).
+inline uint8_t round_byte(float v) {
+  return uint8_t(int(double(v) + 0.5));
+}
+}  // namespace
+
+void GlyphCache::write_rows(Making& mk, int rows) {
+  if (!mk.page) {  // no ink
+    mk.next_row = mk.h;
+    return;
+  }
+  const int first = mk.next_row, end = std::min(mk.h, first + rows);
+  if (end <= first) return;
+  Page& page = *mk.page;
+  std::vector<uint8_t>& px = page.texture->pixels_in_place();
+  const int m = mk.margin, w = mk.w;
+  if (m == 0) {
+    // The renderer reads red for alpha-only quads: the one channel there is.
+    for (int row = first; row < end; ++row)
+      std::copy_n(&mk.bm.coverage[size_t(row) * size_t(mk.bm.width)], w,
+                  &px[size_t(mk.y + row) * size_t(page.size) + size_t(mk.x)]);
+  } else {
+    // Red holds the glyph's coverage, green its outline's: what the eight copies laid over one another do
+    // not let through.
+    const size_t pw = size_t(w + 2 * m);
+    const float* copy[8];
+    for (int y = first; y < end; ++y) {
+      for (int k = 0; k < 8; ++k)
+        copy[k] = &mk.padded[size_t(y - mk.moves[k][1] + m) * pw + size_t(m - mk.moves[k][0])];
+      const float* own = &mk.padded[size_t(y + m) * pw + size_t(m)];
+      uint8_t* t = &px[(size_t(mk.y + y) * size_t(page.size) + size_t(mk.x)) * 2];
+      for (int x = 0; x < w; ++x, t += 2) {
+        float clear = 1;
+        for (int k = 0; k < 8; ++k) clear *= 1.0f - copy[k][x];
+        t[0] = round_byte(own[x] * 255.0f);
+        t[1] = round_byte((1.0f - clear) * 255.0f);
+      }
+    }
+  }
+  page.dirty_first = std::min(page.dirty_first, mk.y + first);
+  page.dirty_end = std::max(page.dirty_end, mk.y + end);
+  mk.next_row = end;
 }
 
 void GlyphCache::flush() {

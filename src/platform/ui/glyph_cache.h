@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -21,6 +22,7 @@
 
 #include "platform/core/types.h"
 #include "platform/render/image.h"
+#include "platform/ui/font.h"
 
 namespace qe {
 
@@ -53,6 +55,11 @@ class GlyphCache {
   // outline: the moves of the glyph's outline (none: a plain glyph).
   const AtlasGlyph& glyph(bool bold, int bucket, uint32_t code_point, OutlineMoves outline = {});
   bool has(bool bold, int bucket, uint32_t code_point, OutlineMoves outline = {}) const;
+  // Places a glyph ahead of its first use a part at a time: rasterises it and takes its rectangle at the
+  // first call, then writes as many of its rows as `budget` (texels, spent as it goes) allows. True once it
+  // is placed. One glyph is on its way at a time (asking for another finishes it first); glyph() asked for
+  // it finishes it at once. Its place and texels are what glyph() alone gives.
+  bool warm(bool bold, int bucket, uint32_t code_point, OutlineMoves outline, int& budget);
   // Hands the pixels of pages that gained glyphs to their textures (once a frame, not once a glyph), naming
   // the rows written, so that the renderer uploads those rows rather than the page.
   void flush();
@@ -71,9 +78,24 @@ class GlyphCache {
     std::unordered_map<uint32_t, AtlasGlyph> glyphs;
     std::vector<std::unique_ptr<Page>> pages;
   };
-  AtlasGlyph place(Bucket& b, int bucket, bool bold, uint32_t code_point, OutlineMoves outline);
+  // A glyph on its way into a page: rasterised, its rectangle taken, its rows written from the top.
+  struct Making {
+    Bucket* bucket = nullptr;
+    uint32_t code_point = 0;
+    GlyphBitmap bm;
+    AtlasGlyph g;
+    Page* page = nullptr;  // null: no ink
+    int margin = 0, ink_w = 0, ink_h = 0, w = 0, h = 0, x = 0, y = 0;
+    int moves[8][2] = {};
+    std::vector<float> padded;  // outlined: the coverage with two margins round it (see start)
+    int next_row = 0;
+  };
+  Making start(Bucket& b, int bucket, bool bold, uint32_t code_point, OutlineMoves outline);
+  void write_rows(Making& m, int rows);
+  const AtlasGlyph& finish_making();
 
   std::map<std::tuple<bool, int, OutlineMoves>, Bucket> buckets_;  // by face, bucket and outline
+  std::optional<Making> making_;
 };
 
 }  // namespace qe

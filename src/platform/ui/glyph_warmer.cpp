@@ -102,12 +102,11 @@ void GlyphWarmer::after_frame(World& w, Vec2 window, GlyphCache& glyphs, bool dr
     frames_to_look_ = kFramesBetweenLooks;
     look(w, window, glyphs);
   }
-  for (int n = 0; n < kGlyphsPerFrame && !todo_.empty();) {
-    const Wanted x = todo_.back();
+  int budget = kTexelsPerFrame;
+  while (budget > 0 && !todo_.empty()) {
+    const Wanted& x = todo_.back();
+    if (!glyphs.warm(x.bold, x.bucket, x.code_point, x.outline, budget)) break;  // goes on next time
     todo_.pop_back();
-    if (glyphs.has(x.bold, x.bucket, x.code_point, x.outline)) continue;
-    glyphs.glyph(x.bold, x.bucket, x.code_point, x.outline);
-    ++n;
   }
   glyphs.flush();
 }

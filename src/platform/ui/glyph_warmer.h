@@ -18,7 +18,9 @@ class World;
 
 class GlyphWarmer {
  public:
-  static constexpr int kGlyphsPerFrame = 2;
+  // The work a frame gives it, in texels written (GlyphCache::warm): a large outlined glyph, the game-over
+  // card's score, takes several frames.
+  static constexpr int kTexelsPerFrame = 6000;
   static constexpr int kFramesBetweenLooks = 30;  // how often the texts are looked over for new glyphs
   // At the end of a frame; `drew_new` tells whether the frame's own drawing placed glyphs.
   void after_frame(World& w, Vec2 window, GlyphCache& glyphs, bool drew_new);
