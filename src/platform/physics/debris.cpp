@@ -136,7 +136,17 @@ void DebrisSet::find_floor(const btCollisionWorld& world, uint64_t step_index) {
 
 void DebrisSet::step(const btCollisionWorld& world, btBroadphaseInterface& broadphase,
                      const btVector3& gravity, float dt, uint64_t step_index) {
-  if (pieces_.empty()) return;
+  if (pieces_.empty()) {
+    idle_ = true;
+    return;
+  }
+  // A heap that comes after a step with no pieces at all starts the cadence afresh: its first step is one of
+  // forces only, whatever the heap before it lived, and no time is owed from it.
+  if (idle_) {
+    idle_ = false;
+    steps_ = 0;
+    owed_ = 0;
+  }
   find_floor(world, step_index);
   int iterations = 1;
   for (Piece& p : pieces_) {

@@ -104,7 +104,8 @@ class DebrisSet {
   btScalar floor_ = 0;  // pieces below it are out of reach for good
   bool has_floor_ = false;
   uint64_t floor_step_ = 0;
-  int steps_ = 0;        // physics steps taken
+  int steps_ = 0;        // physics steps taken by the pieces there are
+  bool idle_ = true;     // the last step had no pieces
   float owed_ = 0;       // time since the pieces last moved
   btScalar erp_ = 0.2f;  // the share of an overlap put right in this solve
   // What is kept of the velocity and the spin over a step, for the last damping asked for: a burst's pieces
