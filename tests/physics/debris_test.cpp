@@ -1,5 +1,6 @@
 // Loose pieces (Rigidbody::debris): lone spheres stepped by the physics' own loop. They must move as full
 // bodies do, be pushed by what moves into it, sleep, and rest where they fall when nothing is below them.
+#include <algorithm>
 #include <cmath>
 
 #include "trace.h"
@@ -130,6 +131,38 @@ TEST(DebrisAfterAHeap, AHeapPlaysTheSameWhateverHeapCameBefore) {
   for (const Before& b : {Before{"one piece, odd", 1, 7}, Before{"one piece, even", 1, 8},
                           Before{"a heap, odd", 9, 5}, Before{"one piece, a step", 1, 1}})
     expect_same(first, "the world's first", play(b), b.name);
+}
+
+// Pieces stacked in columns and rows, touching, hold each other up: after a second and a half on the road no
+// two sink into each other. Heaps of several shapes, so that rows of every length are swept, with pieces
+// sharing a place along x and pieces a little apart.
+TEST(DebrisStack, StackedPiecesHoldEachOtherUp) {
+  struct Heap {
+    int nx, ny, nz;
+    float gap;  // between neighbours' surfaces
+  };
+  for (const Heap& h : {Heap{1, 9, 1, 0}, Heap{4, 4, 4, 0}, Heap{5, 5, 5, 0}, Heap{3, 6, 7, 0.01f},
+                        Heap{9, 2, 1, 0.005f}}) {
+    Play p;
+    p.box("Road", {0, -0.5f, 0}, {40, 1, 40});
+    std::vector<Rigidbody*> pieces;
+    const float step = 0.4f + h.gap;
+    for (int x = 0; x < h.nx; ++x)
+      for (int y = 0; y < h.ny; ++y)
+        for (int z = 0; z < h.nz; ++z) {
+          Rigidbody* b = p.body(p.sphere("P", {x * step, 0.2f + y * step, z * step}, 0.2f), 0.4f);
+          b->debris = true;
+          b->solver_iterations = 4;
+          pieces.push_back(b);
+        }
+    p.steps(90);
+    float closest = 1e9f;
+    for (size_t i = 0; i < pieces.size(); ++i)
+      for (size_t j = i + 1; j < pieces.size(); ++j)
+        closest = std::min(closest, glm::length(pieces[i]->transform().position() -
+                                                pieces[j]->transform().position()));
+    EXPECT_GT(closest, 0.4f - 0.03f) << h.nx << " x " << h.ny << " x " << h.nz;
+  }
 }
 
 // A hazard that slides through its Transform pushes a piece resting in its way, and wakes it if it slept.

@@ -87,15 +87,16 @@ class DebrisSet {
                     const btVector3& velocity);
   void find_contacts(float dt);
   void touch(int a, int b, const btVector3& n, btScalar gap, const btVector3& relative, float dt);
+  // The pieces after `ii` in x order whose reach meets its reach, into near_ in that order; their count.
+  size_t near_ones(size_t ii, btScalar longest);
   void solve(int iterations, float dt);
   void integrate(int iterations, float dt);
 
   std::vector<Piece> pieces_;
   std::vector<int> by_x_;  // pieces in order along x, kept from step to step (nearly sorted)
-  struct Reach {
-    btScalar x, y, z, reach;
-  };
-  std::vector<Reach> sweep_;  // the pieces' centres and reaches in that order
+  // The pieces' centres and reaches in that order, a list for each, so that the sweep takes four at a time.
+  std::vector<btScalar> sweep_x_, sweep_y_, sweep_z_, sweep_reach_;
+  std::vector<uint32_t> near_;  // the ones a piece's reach meets, while sweeping
   std::vector<Obstacle> obstacles_;
   std::vector<Contact> contacts_;
   std::vector<btVector3> v_, w_,
