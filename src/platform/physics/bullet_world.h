@@ -198,6 +198,11 @@ struct qe::PhysicsWorld::Impl {
   std::vector<detail::ColliderProxy*> colliders;
   std::vector<detail::ColliderWatch> watches;  // same order as `colliders`
   std::vector<detail::BodyProxy*> bodies;
+  // Loose pieces a burst may bring at once (expect_loose_pieces): room for them is kept in the lists above,
+  // made in a step that nothing arrived before, while no pieces fly, so that the burst's frame grows none.
+  size_t loose_expected = 0;
+  size_t colliders_seen = 0;  // how many there were at the end of the last intake
+  void keep_room_for_loose();
   std::vector<detail::Proxy*> left;       // their pairs are dropped without events
   std::vector<detail::Proxy*> graveyard;  // dead proxies, freed once their pairs are dropped
   // Dead bodies' proxies with their pairs dropped, freed a few a frame: a restart ends the crash's hundred

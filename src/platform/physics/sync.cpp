@@ -81,7 +81,19 @@ bool still(const ColliderWatch& w) {
 
 }  // namespace
 
+void PhysicsWorld::Impl::keep_room_for_loose() {
+  if (loose_expected == 0 || !debris.empty() || colliders.size() != colliders_seen) return;
+  auto room = [this](auto& list) {
+    // Twice what is needed, so that this happens about as seldom as the lists' own growth.
+    if (list.capacity() < list.size() + loose_expected) list.reserve(2 * (list.size() + loose_expected));
+  };
+  room(colliders);
+  room(watches);
+  room(bodies);
+}
+
 void PhysicsWorld::Impl::sync_in() {
+  keep_room_for_loose();
   flush_leaving();
   if (matrix_dirty) reinsert_all();
   // Most colliders lie still: a quick look at each, prefetched a few ahead (they are scattered in memory).
@@ -125,6 +137,7 @@ void PhysicsWorld::Impl::sync_in() {
     }
     sync_body(*bodies[i]);
   }
+  colliders_seen = colliders.size();
   enter_due();
   shapes.trim();
 }
