@@ -103,7 +103,8 @@ TEST(DebrisAfterAHeap, AHeapPlaysTheSameWhateverHeapCameBefore) {
     p.box("Road", {0, -0.5f, 0}, {40, 1, 40});
     std::vector<GameObject*> gone;
     for (int i = 0; i < before.pieces; ++i) {
-      Rigidbody* b = p.body(p.sphere("Old" + std::to_string(i), {10.0f + 0.4f * float(i), 0.1f, 10}, 0.2f), 0.4f);
+      Rigidbody* b =
+          p.body(p.sphere("Old" + std::to_string(i), {10.0f + 0.4f * float(i), 0.1f, 10}, 0.2f), 0.4f);
       b->debris = true;
       b->add_explosion_force(50, {10, 0.5f, 10}, 4, 0.4f);
       gone.push_back(&b->game_object());
@@ -141,8 +142,8 @@ TEST(DebrisStack, StackedPiecesHoldEachOtherUp) {
     int nx, ny, nz;
     float gap;  // between neighbours' surfaces
   };
-  for (const Heap& h : {Heap{1, 9, 1, 0}, Heap{4, 4, 4, 0}, Heap{5, 5, 5, 0}, Heap{3, 6, 7, 0.01f},
-                        Heap{9, 2, 1, 0.005f}}) {
+  for (const Heap& h :
+       {Heap{1, 9, 1, 0}, Heap{4, 4, 4, 0}, Heap{5, 5, 5, 0}, Heap{3, 6, 7, 0.01f}, Heap{9, 2, 1, 0.005f}}) {
     Play p;
     p.box("Road", {0, -0.5f, 0}, {40, 1, 40});
     std::vector<Rigidbody*> pieces;
@@ -159,8 +160,8 @@ TEST(DebrisStack, StackedPiecesHoldEachOtherUp) {
     float closest = 1e9f;
     for (size_t i = 0; i < pieces.size(); ++i)
       for (size_t j = i + 1; j < pieces.size(); ++j)
-        closest = std::min(closest, glm::length(pieces[i]->transform().position() -
-                                                pieces[j]->transform().position()));
+        closest = std::min(
+            closest, glm::length(pieces[i]->transform().position() - pieces[j]->transform().position()));
     EXPECT_GT(closest, 0.4f - 0.03f) << h.nx << " x " << h.ny << " x " << h.nz;
   }
 }
