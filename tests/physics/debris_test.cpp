@@ -1,5 +1,6 @@
 // Loose pieces (Rigidbody::debris): lone spheres stepped by the physics' own loop. They must move as full
 // bodies do, be pushed by what moves into it, sleep, and rest where they fall when nothing is below them.
+#include <algorithm>
 #include <cmath>
 
 #include "trace.h"
@@ -87,6 +88,82 @@ TEST(DebrisRoom, AHeapPlaysTheSameWhateverRoomWasMadeForIt) {
   expect_same(none, "no room", play(125, 0), "room for all");
   expect_same(none, "no room", play(10, 0), "room for ten");
   expect_same(none, "no room", play(0, 1000), "room while it flies");
+}
+
+// A heap thrown after another has gone plays as the first heap of a world does, to the bit: what the heap
+// before it lived (an odd or an even number of steps, one piece or a heap) leaves nothing behind.
+TEST(DebrisAfterAHeap, AHeapPlaysTheSameWhateverHeapCameBefore) {
+  struct Before {
+    const char* name;
+    int pieces;  // of the heap before, gone before this one comes (none: the world's first)
+    int lived;   // its steps
+  };
+  auto play = [](const Before& before) {
+    Play p;
+    p.box("Road", {0, -0.5f, 0}, {40, 1, 40});
+    std::vector<GameObject*> gone;
+    for (int i = 0; i < before.pieces; ++i) {
+      Rigidbody* b =
+          p.body(p.sphere("Old" + std::to_string(i), {10.0f + 0.4f * float(i), 0.1f, 10}, 0.2f), 0.4f);
+      b->debris = true;
+      b->add_explosion_force(50, {10, 0.5f, 10}, 4, 0.4f);
+      gone.push_back(&b->game_object());
+    }
+    p.steps(before.lived);
+    for (GameObject* o : gone) p.world->destroy(o);
+    p.steps(12 - before.lived);
+    std::vector<GameObject*> pieces;
+    for (int x = 0; x < 5; ++x)
+      for (int y = 0; y < 5; ++y)
+        for (int z = 0; z < 5; ++z) {
+          GameObject* o = p.sphere("P" + std::to_string(pieces.size()),
+                                   {x * 0.4f - 1, y * 0.4f - 0.3f, z * 0.4f - 1}, 0.2f);
+          Rigidbody* b = p.body(o, 0.4f);
+          b->debris = true;
+          b->solver_iterations = 4;
+          b->add_explosion_force(50, {0, 0.5f, 0}, 4, 0.4f);
+          pieces.push_back(o);
+        }
+    Trace t;
+    for (int i = 0; i < 60; ++i) t.step(p, pieces);
+    return t;
+  };
+  const Trace first = play({"none", 0, 0});
+  for (const Before& b : {Before{"one piece, odd", 1, 7}, Before{"one piece, even", 1, 8},
+                          Before{"a heap, odd", 9, 5}, Before{"one piece, a step", 1, 1}})
+    expect_same(first, "the world's first", play(b), b.name);
+}
+
+// Pieces stacked in columns and rows, touching, hold each other up: after a second and a half on the road no
+// two sink into each other. Heaps of several shapes, so that rows of every length are swept, with pieces
+// sharing a place along x and pieces a little apart.
+TEST(DebrisStack, StackedPiecesHoldEachOtherUp) {
+  struct Heap {
+    int nx, ny, nz;
+    float gap;  // between neighbours' surfaces
+  };
+  for (const Heap& h :
+       {Heap{1, 9, 1, 0}, Heap{4, 4, 4, 0}, Heap{5, 5, 5, 0}, Heap{3, 6, 7, 0.01f}, Heap{9, 2, 1, 0.005f}}) {
+    Play p;
+    p.box("Road", {0, -0.5f, 0}, {40, 1, 40});
+    std::vector<Rigidbody*> pieces;
+    const float step = 0.4f + h.gap;
+    for (int x = 0; x < h.nx; ++x)
+      for (int y = 0; y < h.ny; ++y)
+        for (int z = 0; z < h.nz; ++z) {
+          Rigidbody* b = p.body(p.sphere("P", {x * step, 0.2f + y * step, z * step}, 0.2f), 0.4f);
+          b->debris = true;
+          b->solver_iterations = 4;
+          pieces.push_back(b);
+        }
+    p.steps(90);
+    float closest = 1e9f;
+    for (size_t i = 0; i < pieces.size(); ++i)
+      for (size_t j = i + 1; j < pieces.size(); ++j)
+        closest = std::min(
+            closest, glm::length(pieces[i]->transform().position() - pieces[j]->transform().position()));
+    EXPECT_GT(closest, 0.4f - 0.03f) << h.nx << " x " << h.ny << " x " << h.nz;
+  }
 }
 
 // A hazard that slides through its Transform pushes a piece resting in its way, and wakes it if it slept.

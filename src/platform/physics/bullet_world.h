@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,10 +114,12 @@ struct qe::PhysicsWorld::Impl {
   void sync_collider(detail::ColliderProxy& p);
   void refresh_watch(const detail::ColliderProxy& p);
   void sync_body(detail::BodyProxy& b);
-  void insert_collider(detail::ColliderProxy& p);
+  // `owner`: the body above it, when that was looked for already in this step.
+  void insert_collider(detail::ColliderProxy& p, std::optional<detail::BodyProxy*> owner = std::nullopt);
   void insert_arriving();
-  // A static collider that arrives far from everything is taken in later (true), a few a step.
-  bool defer_intake(detail::ColliderProxy& p);
+  // A static collider that arrives far from everything is taken in later (true), a few a step. When it is
+  // not, `owner` may hold the body above it (a burst's pieces are each a collider under a body).
+  bool defer_intake(detail::ColliderProxy& p, std::optional<detail::BodyProxy*>& owner);
   // ---- static colliders laid ahead, entering Bullet a few a step (waiting.cpp) ----
   void wait_or_enter(detail::ColliderProxy& p, const btTransform& pose);
   void make_own(detail::ColliderProxy& p);
@@ -195,6 +198,11 @@ struct qe::PhysicsWorld::Impl {
   std::vector<detail::ColliderProxy*> colliders;
   std::vector<detail::ColliderWatch> watches;  // same order as `colliders`
   std::vector<detail::BodyProxy*> bodies;
+  // Loose pieces a burst may bring at once (expect_loose_pieces): room for them is kept in the lists above,
+  // made in a step that nothing arrived before, while no pieces fly, so that the burst's frame grows none.
+  size_t loose_expected = 0;
+  size_t colliders_seen = 0;  // how many there were at the end of the last intake
+  void keep_room_for_loose();
   std::vector<detail::Proxy*> left;       // their pairs are dropped without events
   std::vector<detail::Proxy*> graveyard;  // dead proxies, freed once their pairs are dropped
   // Dead bodies' proxies with their pairs dropped, freed a few a frame: a restart ends the crash's hundred

@@ -5,6 +5,10 @@
 
 namespace qe {
 
+Collider::~Collider() {
+  delete proxy_ahead_;
+}
+
 Rigidbody* Collider::attached_rigidbody() const {
   for (GameObject* o = &game_object(); o; o = o->parent())
     for (auto& c : o->components())

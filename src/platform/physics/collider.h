@@ -30,6 +30,7 @@ class Collider : public Component {
   // The body this collider belongs to: a Rigidbody on its object or the nearest ancestor with one.
   Rigidbody* attached_rigidbody() const;
   Shape shape() const { return shape_; }
+  ~Collider() override;
 
  protected:
   explicit Collider(Shape s) : shape_(s) {}
@@ -39,6 +40,8 @@ class Collider : public Component {
   Shape shape_;
   // A copy has the fields and none of the physics state: it joins the physics on its own.
   NotCopied<detail::ColliderProxy*> proxy_;
+  // Made ahead with its body (Rigidbody::prepare_ahead) until the physics takes it.
+  NotCopied<detail::ColliderProxy*> proxy_ahead_{nullptr};
 };
 
 class BoxCollider : public Collider {

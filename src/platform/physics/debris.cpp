@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) && !defined(BT_USE_DOUBLE_PRECISION)
+#include <emmintrin.h>
+#endif
+
 #include "platform/physics/proxies.h"
 
 namespace qe::detail {
@@ -96,7 +100,8 @@ void DebrisSet::expect(size_t count) {
   constexpr size_t kContactsPerPiece = 8;
   make_room(pieces_, count);
   make_room(by_x_, count);
-  make_room(sweep_, count);
+  for (std::vector<btScalar>* v : {&sweep_x_, &sweep_y_, &sweep_z_, &sweep_reach_}) make_room(*v, count);
+  make_room(near_, count);
   make_room(contacts_, kContactsPerPiece * count);
   // The pieces and the colliders near them.
   const btVector3 zero(0, 0, 0);
@@ -136,7 +141,17 @@ void DebrisSet::find_floor(const btCollisionWorld& world, uint64_t step_index) {
 
 void DebrisSet::step(const btCollisionWorld& world, btBroadphaseInterface& broadphase,
                      const btVector3& gravity, float dt, uint64_t step_index) {
-  if (pieces_.empty()) return;
+  if (pieces_.empty()) {
+    idle_ = true;
+    return;
+  }
+  // A heap that comes after a step with no pieces at all starts the cadence afresh: its first step is one of
+  // forces only, whatever the heap before it lived, and no time is owed from it.
+  if (idle_) {
+    idle_ = false;
+    steps_ = 0;
+    owed_ = 0;
+  }
   find_floor(world, step_index);
   int iterations = 1;
   for (Piece& p : pieces_) {
@@ -328,27 +343,28 @@ void DebrisSet::find_contacts(float dt) {
     by_x_[j] = k;
   }
   // Each piece's reach: its radius, half the contact distance and its move this step; two pieces meet
-  // when their reaches overlap. Packed in x order, so the sweep reads one short line a piece.
-  sweep_.resize(by_x_.size());
+  // when their reaches overlap.
+  const size_t m = by_x_.size();
+  for (std::vector<btScalar>* v : {&sweep_x_, &sweep_y_, &sweep_z_, &sweep_reach_}) v->resize(m);
+  near_.resize(m);
   btScalar longest = 0;
-  for (size_t ii = 0; ii < by_x_.size(); ++ii) {
+  for (size_t ii = 0; ii < m; ++ii) {
     const Piece& p = pieces_[size_t(by_x_[ii])];
-    sweep_[ii] = {p.p.x(), p.p.y(), p.p.z(), p.r + kSlop / 2 + p.speed * dt};
-    longest = std::max(longest, sweep_[ii].reach);
+    sweep_x_[ii] = p.p.x();
+    sweep_y_[ii] = p.p.y();
+    sweep_z_[ii] = p.p.z();
+    sweep_reach_[ii] = p.r + kSlop / 2 + p.speed * dt;
+    longest = std::max(longest, sweep_reach_[ii]);
   }
-  for (size_t ii = 0; ii < sweep_.size(); ++ii) {
-    const Reach& ra = sweep_[ii];
+  // The pairs each piece's reach meets are found by position alone, then taken in order: the same pairs in
+  // the same order as taking each as it is found, since taking one only wakes pieces.
+  for (size_t ii = 0; ii < m; ++ii) {
+    const size_t found = near_ones(ii, longest);
+    if (found == 0) continue;
     const int i = by_x_[ii];
     Piece& a = pieces_[size_t(i)];
-    for (size_t jj = ii + 1; jj < sweep_.size(); ++jj) {
-      const Reach& rb = sweep_[jj];
-      if (rb.x - ra.x > ra.reach + longest) break;
-      const btScalar touch_at = ra.reach + rb.reach;
-      const btScalar dy = ra.y - rb.y, dz = ra.z - rb.z, dx = ra.x - rb.x;
-      if (std::abs(dy) >= touch_at || std::abs(dz) >= touch_at ||
-          dx * dx + dy * dy + dz * dz >= touch_at * touch_at)
-        continue;
-      const int j = by_x_[jj];
+    for (size_t k = 0; k < found; ++k) {
+      const int j = by_x_[near_[k]];
       Piece& b = pieces_[size_t(j)];
       if ((!a.awake && !b.awake) || !sees(a.group, a.mask, b.group, b.mask)) continue;
       const btVector3 d = a.p - b.p;
@@ -363,6 +379,50 @@ void DebrisSet::find_contacts(float dt) {
       touch(i, j, len > 1e-6f ? d / len : btVector3(0, 1, 0), len - a.r - b.r, a.v - b.v, dt);
     }
   }
+}
+
+// The sweep goes along x from `ii` and stops at the first piece further along than the two longest reaches;
+// a heap fresh from a burst has two dozen pieces within that, a few of them touching. Four are tested at a
+// time where the processor can, with the same arithmetic as one at a time, so the same ones are found.
+size_t DebrisSet::near_ones(size_t ii, btScalar longest) {
+  const size_t m = sweep_x_.size();
+  const btScalar* const xs = sweep_x_.data();
+  const btScalar* const ys = sweep_y_.data();
+  const btScalar* const zs = sweep_z_.data();
+  const btScalar* const rs = sweep_reach_.data();
+  uint32_t* const near = near_.data();
+  const btScalar ax = xs[ii], ay = ys[ii], az = zs[ii], ar = rs[ii];
+  const btScalar window = ar + longest;
+  size_t found = 0;
+  size_t jj = ii + 1;
+#if defined(__SSE2__) && !defined(BT_USE_DOUBLE_PRECISION)
+  const __m128 vax = _mm_set1_ps(ax), vay = _mm_set1_ps(ay), vaz = _mm_set1_ps(az), var = _mm_set1_ps(ar);
+  const __m128 vwindow = _mm_set1_ps(window), sign = _mm_set1_ps(-0.0f);
+  for (; jj + 4 <= m; jj += 4) {
+    const __m128 bx = _mm_loadu_ps(xs + jj), by = _mm_loadu_ps(ys + jj), bz = _mm_loadu_ps(zs + jj);
+    const __m128 touch_at = _mm_add_ps(var, _mm_loadu_ps(rs + jj));
+    const __m128 dy = _mm_sub_ps(vay, by), dz = _mm_sub_ps(vaz, bz), dx = _mm_sub_ps(vax, bx);
+    const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    const __m128 apart = _mm_or_ps(_mm_or_ps(_mm_cmpge_ps(_mm_andnot_ps(sign, dy), touch_at),
+                                             _mm_cmpge_ps(_mm_andnot_ps(sign, dz), touch_at)),
+                                   _mm_cmpge_ps(d2, _mm_mul_ps(touch_at, touch_at)));
+    unsigned meet = ~unsigned(_mm_movemask_ps(apart)) & 0xFu;
+    const unsigned past = unsigned(_mm_movemask_ps(_mm_cmpgt_ps(_mm_sub_ps(bx, vax), vwindow)));
+    if (past) meet &= (past & (0u - past)) - 1;  // only those before the first one past the window
+    for (; meet; meet &= meet - 1) near[found++] = uint32_t(jj + size_t(__builtin_ctz(meet)));
+    if (past) return found;
+  }
+#endif
+  for (; jj < m; ++jj) {
+    if (xs[jj] - ax > window) break;
+    const btScalar touch_at = ar + rs[jj];
+    const btScalar dy = ay - ys[jj], dz = az - zs[jj], dx = ax - xs[jj];
+    if (std::abs(dy) >= touch_at || std::abs(dz) >= touch_at ||
+        dx * dx + dy * dy + dz * dz >= touch_at * touch_at)
+      continue;
+    near[found++] = uint32_t(jj);
+  }
+  return found;
 }
 
 // Sequential impulses: each contact keeps the two sides from approaching (closing a gap is allowed, a shallow

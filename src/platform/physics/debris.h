@@ -87,15 +87,16 @@ class DebrisSet {
                     const btVector3& velocity);
   void find_contacts(float dt);
   void touch(int a, int b, const btVector3& n, btScalar gap, const btVector3& relative, float dt);
+  // The pieces after `ii` in x order whose reach meets its reach, into near_ in that order; their count.
+  size_t near_ones(size_t ii, btScalar longest);
   void solve(int iterations, float dt);
   void integrate(int iterations, float dt);
 
   std::vector<Piece> pieces_;
   std::vector<int> by_x_;  // pieces in order along x, kept from step to step (nearly sorted)
-  struct Reach {
-    btScalar x, y, z, reach;
-  };
-  std::vector<Reach> sweep_;  // the pieces' centres and reaches in that order
+  // The pieces' centres and reaches in that order, a list for each, so that the sweep takes four at a time.
+  std::vector<btScalar> sweep_x_, sweep_y_, sweep_z_, sweep_reach_;
+  std::vector<uint32_t> near_;  // the ones a piece's reach meets, while sweeping
   std::vector<Obstacle> obstacles_;
   std::vector<Contact> contacts_;
   std::vector<btVector3> v_, w_,
@@ -104,7 +105,8 @@ class DebrisSet {
   btScalar floor_ = 0;  // pieces below it are out of reach for good
   bool has_floor_ = false;
   uint64_t floor_step_ = 0;
-  int steps_ = 0;        // physics steps taken
+  int steps_ = 0;        // physics steps taken by the pieces there are
+  bool idle_ = true;     // the last step had no pieces
   float owed_ = 0;       // time since the pieces last moved
   btScalar erp_ = 0.2f;  // the share of an overlap put right in this solve
   // What is kept of the velocity and the spin over a step, for the last damping asked for: a burst's pieces

@@ -53,13 +53,13 @@ void unlist_at(std::vector<T>& list, size_t i) {
 void PhysicsWorld::Impl::add(Collider& c) {
   ColliderProxy*& slot = ProxyAccess::of(c);
   if (slot) return;
-  ColliderProxy* p;
-  if (spare.empty()) {
-    p = new ColliderProxy;
-  } else {
+  // Made ahead with its body, or an earlier collider's kept, or new.
+  ColliderProxy* p = ProxyAccess::take_prepared_proxy(c);
+  if (!p && !spare.empty()) {
     p = spare.back();
     spare.pop_back();
   }
+  if (!p) p = new ColliderProxy;
   p->collider = &c;
   p->object = &c.game_object();
   p->serial = next_serial++;

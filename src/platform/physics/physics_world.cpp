@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/physics/bullet_world.h"
@@ -75,6 +76,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 void PhysicsWorld::expect_loose_pieces(size_t count) {
   impl_->debris.expect(count);
+  impl_->loose_expected = std::max(impl_->loose_expected, count);
 }
 PhysicsWorld::~PhysicsWorld() {
   if (world_) world_->unwatch(this);

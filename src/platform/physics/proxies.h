@@ -108,6 +108,13 @@ struct ProxyAccess {
     r.body_slot_ = nullptr;
     return static_cast<btRigidBody*>(slot);
   }
+  // The proxy made ahead for a collider with its body, handed over once (null if none).
+  static ColliderProxy*& prepared_proxy(Collider& c) { return c.proxy_ahead_; }
+  static ColliderProxy* take_prepared_proxy(Collider& c) {
+    ColliderProxy* p = c.proxy_ahead_;
+    c.proxy_ahead_ = nullptr;
+    return p;
+  }
   // The proxy prepare_ahead made for the body, handed over once (null if none).
   static BodyProxy* take_prepared_proxy(Rigidbody& r) {
     BodyProxy* b = r.proxy_ahead_;

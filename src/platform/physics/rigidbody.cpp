@@ -90,6 +90,12 @@ void Rigidbody::prepare_ahead() {
     proxy_ahead_->attached.reserve(1);
     proxy_ahead_->parts.reserve(1);
   }
+  // And for the colliders on its object, which join with it (a burst's pieces arrive by the hundred, and the
+  // physics' spare ones run out).
+  for (auto& comp : game_object().components())
+    if (auto* c = dynamic_cast<Collider*>(comp.get()))
+      if (!ProxyAccess::of(*c) && !ProxyAccess::prepared_proxy(*c))
+        ProxyAccess::prepared_proxy(*c) = new detail::ColliderProxy;
 }
 
 Rigidbody::~Rigidbody() {

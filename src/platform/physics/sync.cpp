@@ -81,7 +81,19 @@ bool still(const ColliderWatch& w) {
 
 }  // namespace
 
+void PhysicsWorld::Impl::keep_room_for_loose() {
+  if (loose_expected == 0 || !debris.empty() || colliders.size() != colliders_seen) return;
+  auto room = [this](auto& list) {
+    // Twice what is needed, so that this happens about as seldom as the lists' own growth.
+    if (list.capacity() < list.size() + loose_expected) list.reserve(2 * (list.size() + loose_expected));
+  };
+  room(colliders);
+  room(watches);
+  room(bodies);
+}
+
 void PhysicsWorld::Impl::sync_in() {
+  keep_room_for_loose();
   flush_leaving();
   if (matrix_dirty) reinsert_all();
   // Most colliders lie still: a quick look at each, prefetched a few ahead (they are scattered in memory).
@@ -125,6 +137,7 @@ void PhysicsWorld::Impl::sync_in() {
     }
     sync_body(*bodies[i]);
   }
+  colliders_seen = colliders.size();
   enter_due();
   shapes.trim();
 }
@@ -148,7 +161,8 @@ void PhysicsWorld::Impl::insert_arriving() {
       __builtin_prefetch(ahead.collider);
       __builtin_prefetch(ahead.object);
     }
-    if (!defer_intake(*arriving[i])) insert_collider(*arriving[i]);
+    std::optional<BodyProxy*> owner;
+    if (!defer_intake(*arriving[i], owner)) insert_collider(*arriving[i], owner);
   }
   arriving.clear();
   check_new_pending(pending_before);
@@ -160,11 +174,16 @@ void PhysicsWorld::Impl::insert_arriving() {
 // while nothing could meet it: it waits with bounds from its position, its scale and its fields alone, wide
 // enough for any turn (the length of its scaled centre and of its half extents), and its watch reads as taken
 // in, so the scan passes it by until it is moved, changed, hidden or destroyed.
-bool PhysicsWorld::Impl::defer_intake(ColliderProxy& p) {
+bool PhysicsWorld::Impl::defer_intake(ColliderProxy& p, std::optional<BodyProxy*>& owner) {
   if (!deferred_entry) return false;
   const Collider& c = *p.collider;
   // What would be reported (a bad field) is reported in its own step, by the intake.
   if (c.trigger || c.layer < 0 || c.layer >= kLayerCount) return false;
+  // A part of a body is taken in at once; the intake need not look for its body again.
+  if (!p.stay_static) {
+    owner = find_body(p.object);
+    if (*owner) return false;
+  }
   const Transform& t = p.object->transform();
   const Vec3 dims = raw_dims(c);
   const Vec3 scale = t.lossy_scale();
@@ -177,7 +196,6 @@ bool PhysicsWorld::Impl::defer_intake(ColliderProxy& p) {
     if (!(dims.x > 0)) return false;
     extent = std::max(dims.x * std::max({s.x, s.y, s.z}), kMinExtent);
   }
-  if (!p.stay_static && find_body(p.object)) return false;
   // Room as a waiting collider's, and a little for Bullet's margins and rounding.
   const float r = glm::length(c.center * s) + extent + 1.1f;
   const Vec3 at = t.position();
@@ -243,7 +261,7 @@ void PhysicsWorld::Impl::sync_collider(ColliderProxy& p) {
   }
 }
 
-void PhysicsWorld::Impl::insert_collider(ColliderProxy& p) {
+void PhysicsWorld::Impl::insert_collider(ColliderProxy& p, std::optional<BodyProxy*> owner) {
   const Collider& c = *p.collider;
   const Transform& t = p.object->transform();
   p.f_dims = raw_dims(c);
@@ -273,7 +291,7 @@ void PhysicsWorld::Impl::insert_collider(ColliderProxy& p) {
     p.min_extent = r;
   }
   p.in_world = true;
-  p.owner = p.stay_static ? nullptr : find_body(p.object);
+  p.owner = p.stay_static ? nullptr : owner ? *owner : find_body(p.object);
   p.stay_static = false;
   if (p.owner) {
     p.owner->attached.push_back(&p);
