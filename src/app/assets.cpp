@@ -10,6 +10,7 @@
 #include "platform/render/luminance.h"
 #include "platform/render/material.h"
 #include "platform/render/render_types.h"
+#include "platform/ui/sprite_atlas.h"
 
 namespace quillane {
 
@@ -127,6 +128,14 @@ std::vector<std::shared_ptr<qe::Texture>> add_generated_assets(qe::Assets& asset
     if (i < made.summaries.size() && made.summaries[i]) qe::keep_summary(*tex, std::move(made.summaries[i]));
     add(tex);
   }
+  // The UI's small pictures (its icons and the round and rounded panels its buttons are made of) share one
+  // texture, so that a screen's buttons and icons draw together rather than one draw a picture.
+  std::vector<std::shared_ptr<qe::Sprite>> pictures;
+  for (const Image& img : made.images)
+    if (img.name.starts_with("icon_") || img.name == "ui_panel" || img.name == "ui_button" ||
+        img.name == "ui_round")
+      pictures.push_back(assets.find<qe::Sprite>(img.name));
+  qe::pack_sprites(pictures, "ui_pictures");
   std::vector<std::shared_ptr<qe::Texture>> later;
   for (const LaterImage& l : made.later) {
     later.push_back(std::make_shared<qe::Texture>(l.width, l.height, std::vector<uint8_t>{}, l.name));

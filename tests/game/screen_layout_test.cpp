@@ -52,6 +52,18 @@ bool is_ancestor(const qe::GameObject* a, const qe::GameObject* of) {
   return false;
 }
 
+// The mean colour of what a sprite shows: its rectangle of its texture (the UI's pictures share one).
+qe::Color picture_mean(const qe::Sprite* s) {
+  const qe::Texture* t = s ? s->texture.get() : nullptr;
+  if (!t || s->rect.z <= 0 || s->rect.w <= 0) return qe::mean_color(t);
+  std::vector<uint8_t> part;
+  for (int y = int(s->rect.y); y < int(s->rect.y + s->rect.w); ++y) {
+    const auto row = t->rgba().begin() + ptrdiff_t((size_t(y) * size_t(t->width()) + size_t(s->rect.x)) * 4);
+    part.insert(part.end(), row, row + ptrdiff_t(s->rect.z) * 4);
+  }
+  return qe::summarize_pixels(part).mean;
+}
+
 // Why a label does not read at 4.5:1 (empty when it does): against its own outline, or else against the
 // opaque panel it sits on. Over the 3D scene, or on a see-through pill, only an outline makes it readable.
 std::string unreadable(const qe::Text& t, const qe::GameObject* o) {
@@ -63,7 +75,7 @@ std::string unreadable(const qe::Text& t, const qe::GameObject* o) {
   for (const qe::GameObject* p = o; p; p = p->parent()) {
     const auto* img = p->get_component<qe::Image>();
     if (!img || img->color.a < 0.9f) continue;
-    const qe::Color under = img->color * qe::mean_color(img->sprite ? img->sprite->texture.get() : nullptr);
+    const qe::Color under = img->color * picture_mean(img->sprite.get());
     const float c = qe::contrast_ratio(ink, qe::relative_luminance(under));
     return c >= 4.5f ? "" : "reads at only " + std::to_string(c) + ":1 on " + p->path();
   }

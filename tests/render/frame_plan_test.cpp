@@ -248,5 +248,45 @@ TEST(FramePlan, UiQuadsBatchByLookUnlessSomethingBetweenOverlapsThem) {
   EXPECT_EQ(plan.ui_vertices.size(), 7u * 4);
 }
 
+// A large opaque plain quad over the world is a clear of its pixels to its colour (tinted as the quad would
+// be) when nothing of the UI before it shares a pixel with it and the rasteriser would draw just the pixels
+// whose centres lie inside it; otherwise it is drawn, over the world kept from under it, or over the world.
+TEST(FramePlan, AnOpaquePanelAloneIsAClearOfItsPixels) {
+  enum Outcome { kFilled, kKeptFromTheWorld, kOverTheWorld };
+  struct Case {
+    const char* what;
+    UiQuad panel;
+    bool quad_beneath;  // a small quad drawn before it, on its corner
+    Outcome outcome;
+  };
+  const UiQuad panel = ui_quad({10.4f, 20.6f}, {300.2f, 400.8f}, Color(0.2f, 0.4f, 0.6f, 1));
+  UiQuad see_through = panel;
+  see_through.color.a = 0.5f;
+  for (const Case& c :
+       {Case{"alone", panel, false, kFilled}, Case{"over a quad", panel, true, kKeptFromTheWorld},
+        Case{"a side on pixel centres", ui_quad({10.5f, 20.6f}, {300, 400}, Color(1)), false,
+             kKeptFromTheWorld},
+        Case{"small", ui_quad({10.4f, 20.6f}, {40, 40}, Color(1)), false, kOverTheWorld},
+        Case{"see-through", see_through, false, kOverTheWorld}}) {
+    test::RenderWorld rw;
+    rw.camera(Vec3(0), Color(1));
+    rw.mesh_object("cube", Vec3(0, 0, 10));
+    UiDrawList ui;
+    if (c.quad_beneath) ui.quads.push_back(ui_quad({0, 0}, {20, 30}, Color(1)));
+    ui.quads.push_back(c.panel);
+    ui.quads.push_back(ui_quad({0, 0}, {540, 960}, Color(0, 0, 0, 0.5f)));  // a dimmed screen over all
+    FramePlan plan;
+    plan.build(540, 960, 0, ui);
+    ASSERT_EQ(plan.filled.size(), c.outcome == kFilled ? 1u : 0u) << c.what;
+    EXPECT_EQ(plan.hidden.size(), c.outcome == kKeptFromTheWorld ? 1u : 0u) << c.what;
+    EXPECT_EQ(plan.ui_vertices.size() / 4, (c.outcome == kFilled ? 0u : 1u) + (c.quad_beneath ? 1u : 0u))
+        << c.what;
+    if (c.outcome == kFilled) {
+      EXPECT_EQ(plan.filled[0].rect, glm::ivec4(10, 21, 301, 400)) << c.what;
+      EXPECT_LT(glm::length(plan.filled[0].colour - Color(0.1f, 0.2f, 0.3f, 1)), 1e-5f) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qe

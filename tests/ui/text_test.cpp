@@ -211,6 +211,62 @@ TEST(Glyphs, AnOutlinedGlyphCarriesItsOutlineOnItsPage) {
   EXPECT_EQ(outline, glm::ivec4(ink.x - 1, ink.y - 3, ink.z + 3, ink.w + 1));
 }
 
+// Glyphs of both faces, every size and every outline share pages (one set for plain glyphs, one for
+// outlined), so that a screen's texts draw together; each keeps texels of its own, as it had alone.
+TEST(Glyphs, TextsOfEverySizeShareTheirPages) {
+  struct Asked {
+    bool bold;
+    int bucket;
+    uint32_t code_point;
+    qe::OutlineMoves moves;
+  };
+  std::vector<Asked> asked;
+  for (bool bold : {false, true})
+    for (int bucket : {qe::GlyphCache::kMinBucket, 14, 40, 120, qe::GlyphCache::kMaxBucket})
+      for (qe::OutlineMoves moves :
+           {qe::OutlineMoves{}, qe::OutlineMoves{2, 1, 1, 1}, qe::OutlineMoves{3, 3, 2, 2}})
+        for (uint32_t c : {uint32_t('g'), uint32_t('7')}) asked.push_back({bold, bucket, c, moves});
+  qe::GlyphCache cache;
+  std::vector<qe::AtlasGlyph> placed;
+  for (const Asked& a : asked) placed.push_back(cache.glyph(a.bold, a.bucket, a.code_point, a.moves));
+  const qe::Texture* pages[2] = {placed[0].page, placed[2].page};  // plain, outlined
+  ASSERT_TRUE(pages[0] && pages[1]);
+  EXPECT_NE(pages[0], pages[1]);
+  for (size_t i = 0; i < asked.size(); ++i) {
+    const bool outlined = asked[i].moves != qe::OutlineMoves{};
+    const qe::AtlasGlyph& g = placed[i];
+    ASSERT_EQ(g.page, pages[outlined]) << i;
+    EXPECT_GE(g.rect.x, 1);
+    EXPECT_GE(g.rect.y, 1);
+    EXPECT_LE(g.rect.x + g.rect.z, float(g.page->width()) - 1);
+    EXPECT_LE(g.rect.y + g.rect.w, float(g.page->height()) - 1);
+    // An empty texel between any two glyphs of a page: filtering never reads a neighbour's ink.
+    for (size_t j = 0; j < i; ++j) {
+      const qe::AtlasGlyph& o = placed[j];
+      if (o.page != g.page) continue;
+      const bool apart = g.rect.x >= o.rect.x + o.rect.z + 1 || o.rect.x >= g.rect.x + g.rect.z + 1 ||
+                         g.rect.y >= o.rect.y + o.rect.w + 1 || o.rect.y >= g.rect.y + g.rect.w + 1;
+      EXPECT_TRUE(apart) << i << " and " << j;
+    }
+    // The same texels as the glyph placed alone in a cache of its own.
+    qe::GlyphCache alone;
+    const qe::AtlasGlyph a = alone.glyph(asked[i].bold, asked[i].bucket, asked[i].code_point, asked[i].moves);
+    ASSERT_EQ(a.rect.z, g.rect.z);
+    ASSERT_EQ(a.rect.w, g.rect.w);
+    EXPECT_EQ(a.offset, g.offset);
+    const int n = g.page->texel_bytes();
+    for (int y = 0; y < int(g.rect.w); ++y) {
+      const auto row = [&](const qe::AtlasGlyph& x) {
+        return x.page->rgba().begin() +
+               ptrdiff_t((size_t(x.rect.y + float(y)) * size_t(x.page->width()) + size_t(x.rect.x)) *
+                         size_t(n));
+      };
+      ASSERT_TRUE(std::equal(row(g), row(g) + ptrdiff_t(g.rect.z) * n, row(a))) << i << ", row " << y;
+    }
+  }
+  EXPECT_EQ(cache.page_count(), 2u);
+}
+
 }  // namespace
 
 // Glyphs of texts not drawn yet (a hidden panel) are placed ahead in quiet frames; a text that changes its

@@ -70,6 +70,17 @@ std::optional<glm::ivec4> pixels_covered(const UiQuad& q, int w, int h) {
   return glm::ivec4(px0, py0, px1 - px0, py1 - py0);
 }
 
+// Whether the rasteriser draws exactly the pixels whose centres lie inside the quad: none of its sides
+// falls on (or, once snapped to the rasteriser's sub-pixel grid, next to) a row or column of pixel centres,
+// where the fill rule would pick some of them.
+bool draws_centres_inside(const UiQuad& q) {
+  const std::optional<Vec4> r = square_rect(q);
+  if (!r) return false;
+  for (float e : {r->x, r->y, r->z, r->w})
+    if (std::abs(e - std::floor(e) - 0.5f) <= 1.0f / 128) return false;
+  return true;
+}
+
 // Opaque over the whole view: nothing drawn before it can be seen.
 bool covers_view(const UiQuad& q, int w, int h) {
   return q.color.a >= 1 && spans_view(q, w, h);
@@ -112,6 +123,7 @@ void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
   ui_vertices.clear();
   ui_batches.clear();
   hidden.clear();
+  filled.clear();
   scene = SceneParams{};
 
   // A screen that covers the view with an opaque background (a full-screen ad, a menu) hides the world and
@@ -382,11 +394,21 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
     }
     // Plain once its flat texture is its colour.
     const bool opaque = !texture && !q.alpha_only && colour.a >= 1;
-    if (opaque && scene.has_camera && hidden.size() < kMostHidden)
-      if (const auto rect = pixels_covered(q, width, height)) hidden.push_back(*rect);
-    const bool outlined = q.alpha_only && q.outline.a > 0;
     const UiBox box{glm::min(glm::min(q.p0, q.p1), glm::min(q.p2, q.p3)),
                     glm::max(glm::max(q.p0, q.p1), glm::max(q.p2, q.p3))};
+    if (opaque && scene.has_camera && hidden.size() + filled.size() < kMostHidden)
+      if (const auto rect = pixels_covered(q, width, height)) {
+        // The panel of a card: its pixels cleared to its colour with their depth, one pass over them where
+        // the depth's clear and the quad took two, when no quad before it shares a pixel with it.
+        if (draws_centres_inside(q) && std::none_of(staged_.begin(), staged_.end(), [&](const StagedQuad& s) {
+              return boxes_overlap(s.box, box);
+            })) {
+          filled.push_back({*rect, Color(Vec3(colour.r, colour.g, colour.b) * tint.a + Vec3(tint), 1)});
+          continue;
+        }
+        hidden.push_back(*rect);
+      }
+    const bool outlined = q.alpha_only && q.outline.a > 0;
     uint32_t b = batch_for(box, texture, q, tint, opaque, outlined);
     if (b == UINT32_MAX) {
       b = uint32_t(ui_batches.size());

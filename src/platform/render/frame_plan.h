@@ -98,6 +98,14 @@ class FramePlan {
   // Whole pixels (x, y, w, h, origin bottom left) that an opaque UI quad will cover: nothing of the world is
   // seen there, so the world is not shaded there (a panel over half the screen, a banner).
   std::vector<glm::ivec4> hidden;
+  // Opaque plain UI quads drawn as a clear of their pixels (x, y, w, h as above) to their colour, with the
+  // depth of `hidden`, before the world: nothing of the UI was drawn there before them, and the rasteriser
+  // would have drawn exactly those pixels. They are not among the UI batches.
+  struct Fill {
+    glm::ivec4 rect;
+    Color colour;
+  };
+  std::vector<Fill> filled;
   int width = 0, height = 0;
 
   void count(RenderStats& s) const;

@@ -489,14 +489,21 @@ void GlDevice::draw(const FramePlan& plan) {
   gl::ClearColor(cc.r, cc.g, cc.b, 1.0f);
   gl::DepthMask(GL_TRUE);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (plan.scene.has_camera && !plan.hidden.empty()) {
+  if (plan.scene.has_camera && (!plan.hidden.empty() || !plan.filled.empty())) {
     // Depth at the near plane where opaque UI will cover the frame: the world's fragments there fail the
-    // depth test before they are shaded, and the UI paints those pixels afterwards as before.
+    // depth test before they are shaded, and the UI paints those pixels afterwards as before (or they take
+    // the quad's colour now, for the quads that are this clear).
     gl::Enable(GL_SCISSOR_TEST);
     const GLfloat nearest = 0;
     for (const glm::ivec4& r : plan.hidden) {
       gl::Scissor(r.x, r.y, r.z, r.w);
       gl::ClearBufferfv(GL_DEPTH, 0, &nearest);
+    }
+    for (const FramePlan::Fill& f : plan.filled) {
+      gl::Scissor(f.rect.x, f.rect.y, f.rect.z, f.rect.w);
+      gl::ClearBufferfv(GL_DEPTH, 0, &nearest);
+      gl::ClearColor(f.colour.r, f.colour.g, f.colour.b, 1.0f);
+      gl::Clear(GL_COLOR_BUFFER_BIT);
     }
     gl::Disable(GL_SCISSOR_TEST);
   }

@@ -45,6 +45,7 @@ WarmUpFrame make_warm_up_frame(int width, int height) {
   // such clear builds the driver's clear path (a frame's worth of work many times over on a software
   // rasteriser, met when the first banner shows).
   p.hidden.push_back({0, 0, 1, 1});
+  p.filled.push_back({{1, 0, 1, 1}, Color(1)});  // and a panel's colour, likewise
   struct Kind {
     const Texture* texture;
     bool alpha_only, outlined;

@@ -126,11 +126,15 @@ GlyphCache::Making GlyphCache::start(Bucket& b, int bucket, bool bold, uint32_t 
   g.offset = Vec2(float(bm.x0 - m), float(bm.y0 - m));
   if (bm.width == 0) return mk;  // no ink: nothing to write
   // Outlined text is a few labels and the numbers: its pages, of two bytes a texel, hold a quarter as many.
-  const int size = m > 0 ? std::max(128, page_size_for(bucket) / 2) : page_size_for(bucket);
-  const int ink_w = std::min(bm.width, size - 2 * kPad - 2 * m),
-            ink_h = std::min(bm.height, size - 2 * kPad - 2 * m);
+  // A glyph is cut to what a page of its bucket alone would hold (the largest bucket's): every page is as
+  // large as that, so the largest glyph fits any fresh page.
+  const int own = m > 0 ? std::max(128, page_size_for(bucket) / 2) : page_size_for(bucket);
+  const int size = page_size_for(kMaxBucket);
+  const int ink_w = std::min(bm.width, own - 2 * kPad - 2 * m),
+            ink_h = std::min(bm.height, own - 2 * kPad - 2 * m);
   const int w = ink_w + 2 * m, h = ink_h + 2 * m;
-  Page* page = b.pages.empty() ? nullptr : b.pages.back().get();
+  std::vector<std::unique_ptr<Page>>& pages = pages_[m > 0 ? 1 : 0];
+  Page* page = pages.empty() ? nullptr : pages.back().get();
   auto fits = [&](Page& p) {
     if (p.x + w + kPad > p.size) {  // next shelf
       p.x = kPad;
@@ -145,15 +149,13 @@ GlyphCache::Making GlyphCache::start(Bucket& b, int bucket, bool bold, uint32_t 
     const int n = m > 0 ? 2 : 1;  // bytes a texel
     np->texture = std::make_shared<Texture>(
         size, size, std::vector<uint8_t>(size_t(size) * size_t(size) * size_t(n), 0),
-        std::string("ui_glyphs_") + (bold ? "bold_" : "") + std::to_string(bucket) + "_" +
-            (m > 0 ? "outline_" + std::to_string(far) + "_" + std::to_string(near) + "_" : "") +
-            std::to_string(b.pages.size()),
+        std::string(m > 0 ? "ui_glyphs_outlined_" : "ui_glyphs_") + std::to_string(pages.size()),
         m > 0 ? TexelFormat::rg8 : TexelFormat::r8);
     np->texture->repeat = false;
     np->texture->mipmaps = false;
     np->texture->linear = true;
-    b.pages.push_back(std::move(np));
-    page = b.pages.back().get();
+    pages.push_back(std::move(np));
+    page = pages.back().get();
     fits(*page);
   }
   mk.page = page;
@@ -238,8 +240,8 @@ void GlyphCache::write_rows(Making& mk, int rows) {
 }
 
 void GlyphCache::flush() {
-  for (auto& [key, b] : buckets_)
-    for (auto& p : b.pages)
+  for (auto& pages : pages_)
+    for (auto& p : pages)
       if (p->dirty_end > p->dirty_first) {
         p->texture->changed_rows(p->dirty_first, p->dirty_end);
         p->dirty_first = INT32_MAX;
@@ -248,9 +250,7 @@ void GlyphCache::flush() {
 }
 
 size_t GlyphCache::page_count() const {
-  size_t n = 0;
-  for (auto& [key, b] : buckets_) n += b.pages.size();
-  return n;
+  return pages_[0].size() + pages_[1].size();
 }
 
 size_t GlyphCache::glyph_count() const {

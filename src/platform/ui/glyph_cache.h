@@ -1,14 +1,15 @@
 #pragma once
 // Glyph atlases for the UI's text. Text is rasterised at the pixel size it is shown at (so it stays crisp at
 // any window size), rounded to a size bucket so that text growing in an animation does not make an atlas per
-// frame. Each face and bucket fills pages (textures) on first use; a placed glyph never moves, so quads made
-// earlier in a frame stay valid. Pages are kept for the life of the cache (the owning UI system). A page
-// holds coverage only, one byte a texel, in its texture's one copy of the pixels.
+// frame. Glyphs of every face and bucket fill the same pages (textures) as they are first used, so that the
+// texts of a screen, whatever their sizes, draw together; a placed glyph never moves, so quads made earlier
+// in a frame stay valid. Pages are kept for the life of the cache (the owning UI system). A page holds
+// coverage only, one byte a texel, in its texture's one copy of the pixels.
 //
-// Outlined text has pages of its own, one set per outline width in texels: two bytes a texel, the glyph's
-// coverage and beneath it its outline's, made once when the glyph is rasterised, so that drawing it samples
-// the page once a pixel. The outline is eight copies of the glyph's coverage moved out by the width (along
-// the axes, and along the diagonals by the width over the square root of two, rounded), laid over one
+// Outlined text has pages of its own, shared likewise by every width of outline: two bytes a texel, the
+// glyph's coverage and beneath it its outline's, made once when the glyph is rasterised, so that drawing it
+// samples the page once a pixel. The outline is eight copies of the glyph's coverage moved out by the width
+// (along the axes, and along the diagonals by the width over the square root of two, rounded), laid over one
 // another; the glyph's rectangle on such a page takes in the outline's reach.
 #include <compare>
 #include <cstdint>
@@ -76,7 +77,6 @@ class GlyphCache {
   };
   struct Bucket {
     std::unordered_map<uint32_t, AtlasGlyph> glyphs;
-    std::vector<std::unique_ptr<Page>> pages;
   };
   // A glyph on its way into a page: rasterised, its rectangle taken, its rows written from the top.
   struct Making {
@@ -95,6 +95,7 @@ class GlyphCache {
   const AtlasGlyph& finish_making();
 
   std::map<std::tuple<bool, int, OutlineMoves>, Bucket> buckets_;  // by face, bucket and outline
+  std::vector<std::unique_ptr<Page>> pages_[2];  // plain glyphs, outlined ones
   std::optional<Making> making_;
 };
 
