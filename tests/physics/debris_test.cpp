@@ -57,6 +57,23 @@ TEST_F(DebrisTest, LoosePiecesReportNothingButAreFoundAndPushed) {
   EXPECT_GT(loose->velocity().y, 0);
 }
 
+// A 5x5x5 heap of loose pieces over the road's middle, thrown apart by one explosion under it.
+std::vector<GameObject*> thrown_heap(Play& p) {
+  std::vector<GameObject*> pieces;
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 5; ++y)
+      for (int z = 0; z < 5; ++z) {
+        GameObject* o = p.sphere("P" + std::to_string(pieces.size()),
+                                 {x * 0.4f - 1, y * 0.4f - 0.3f, z * 0.4f - 1}, 0.2f);
+        Rigidbody* b = p.body(o, 0.4f);
+        b->debris = true;
+        b->solver_iterations = 4;
+        b->add_explosion_force(50, {0, 0.5f, 0}, 4, 0.4f);
+        pieces.push_back(o);
+      }
+  return pieces;
+}
+
 // Room made ahead for a burst changes nothing of its flight: a heap thrown apart plays the same to the bit
 // with no room made, with room for all of it, with room for fewer than come, and with room asked for again
 // while the heap flies.
@@ -65,18 +82,7 @@ TEST(DebrisRoom, AHeapPlaysTheSameWhateverRoomWasMadeForIt) {
     Play p;
     p.box("Road", {0, -0.5f, 0}, {40, 1, 40});
     if (room_before) p.phys->expect_loose_pieces(room_before);
-    std::vector<GameObject*> pieces;
-    for (int x = 0; x < 5; ++x)
-      for (int y = 0; y < 5; ++y)
-        for (int z = 0; z < 5; ++z) {
-          GameObject* o = p.sphere("P" + std::to_string(pieces.size()),
-                                   {x * 0.4f - 1, y * 0.4f - 0.3f, z * 0.4f - 1}, 0.2f);
-          Rigidbody* b = p.body(o, 0.4f);
-          b->debris = true;
-          b->solver_iterations = 4;
-          b->add_explosion_force(50, {0, 0.5f, 0}, 4, 0.4f);
-          pieces.push_back(o);
-        }
+    const std::vector<GameObject*> pieces = thrown_heap(p);
     Trace t;
     for (int i = 0; i < 90; ++i) {
       if (i == 30 && room_while) p.phys->expect_loose_pieces(room_while);
@@ -112,18 +118,7 @@ TEST(DebrisAfterAHeap, AHeapPlaysTheSameWhateverHeapCameBefore) {
     p.steps(before.lived);
     for (GameObject* o : gone) p.world->destroy(o);
     p.steps(12 - before.lived);
-    std::vector<GameObject*> pieces;
-    for (int x = 0; x < 5; ++x)
-      for (int y = 0; y < 5; ++y)
-        for (int z = 0; z < 5; ++z) {
-          GameObject* o = p.sphere("P" + std::to_string(pieces.size()),
-                                   {x * 0.4f - 1, y * 0.4f - 0.3f, z * 0.4f - 1}, 0.2f);
-          Rigidbody* b = p.body(o, 0.4f);
-          b->debris = true;
-          b->solver_iterations = 4;
-          b->add_explosion_force(50, {0, 0.5f, 0}, 4, 0.4f);
-          pieces.push_back(o);
-        }
+    const std::vector<GameObject*> pieces = thrown_heap(p);
     Trace t;
     for (int i = 0; i < 60; ++i) t.step(p, pieces);
     return t;
