@@ -66,12 +66,18 @@ std::shared_ptr<Texture> pack_sprites(const std::vector<std::shared_ptr<Sprite>>
   std::vector<uint8_t> px(size_t(width) * size_t(height) * 4, 0);
   for (size_t i = 0; i < taken.size(); ++i) {
     const Texture& t = *taken[i]->texture;
-    for (int ty = -kGutter; ty < t.height() + kGutter; ++ty)
-      for (int tx = -kGutter; tx < t.width() + kGutter; ++tx) {
-        const size_t at =
-            (size_t(places[i].y + kGutter + ty) * size_t(width) + size_t(places[i].x + kGutter + tx)) * 4;
-        std::memcpy(&px[at], texel_at(t, tx, ty), 4);
+    const int tw = t.width();
+    for (int ty = -kGutter; ty < t.height() + kGutter; ++ty) {
+      uint8_t* row =
+          &px[(size_t(places[i].y + kGutter + ty) * size_t(width) + size_t(places[i].x + kGutter)) * 4];
+      // The texels inside the sprite's width are its row (or the row filtering reads past its top and
+      // bottom) as it is; only the gutter's columns need working out.
+      std::memcpy(row, texel_at(t, 0, ty), size_t(tw) * 4);
+      for (int g = 1; g <= kGutter; ++g) {
+        std::memcpy(row - size_t(g) * 4, texel_at(t, -g, ty), 4);
+        std::memcpy(row + size_t(tw + g - 1) * 4, texel_at(t, tw + g - 1, ty), 4);
       }
+    }
   }
   auto atlas = std::make_shared<Texture>(width, height, std::move(px), std::move(name));
   atlas->repeat = false;
