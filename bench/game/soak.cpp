@@ -361,11 +361,12 @@ void report_least(const std::vector<FrameLog>& runs) {
   auto x = [median](double c) { return median > 0 ? c / median : 0.0; };
   std::printf("\nthe same game played %zu times, each frame's least CPU time of the %zu runs\n", runs.size(),
               runs.size());
-  std::printf("  frames %zu (%zu not the same kind of frame in every run, left out); median %.3f ms, 99th "
-              "percentile %.3f ms\n",
-              n, differ, median, percentile(least, 0.99));
+  std::printf(
+      "  frames %zu (%zu not the same kind of frame in every run, left out); median %.3f ms, 99th "
+      "percentile %.3f ms\n",
+      n, differ, median, percentile(least, 0.99));
   constexpr int kKinds = int(bench::SpawnKind::Other) + 1;
-  std::vector<double> by_kind[kKinds], plain, after_recycling, burst, between;
+  std::vector<double> by_kind[kKinds], plain, after_recycling, before_recycling, burst, between;
   for (size_t i = 0; i < n; ++i) {
     if (!same[i]) continue;
     const int k = first.kind[i];
@@ -377,6 +378,11 @@ void report_least(const std::vector<FrameLog>& runs) {
     if (k == int(bench::SpawnKind::None)) plain.push_back(least[i]);
     if (k == int(bench::SpawnKind::RoadRecycling) && i + 1 < n && same[i + 1])
       after_recycling.push_back(least[i + 1]);
+    // The frames just before it, which spawn nothing (the track warms the recycling's copies in them).
+    if (k == int(bench::SpawnKind::RoadRecycling))
+      for (size_t j = i >= 4 ? i - 4 : 0; j < i; ++j)
+        if (same[j] && first.what[j] < 2 && first.kind[j] == char(bench::SpawnKind::None))
+          before_recycling.push_back(least[j]);
   }
   auto row = [&](const char* name, const std::vector<double>& v) {
     if (v.empty()) return;
@@ -389,14 +395,17 @@ void report_least(const std::vector<FrameLog>& runs) {
     std::string line;
     int shown = 0;
     for (size_t i = 0; i < n && shown < 40; ++i)
-      if (same[i] && first.what[i] < 2 && first.kind[i] == char(bench::SpawnKind::None) && least[i] > 2 * median) {
-        line += (line.empty() ? "" : ", ") + std::to_string(i) + " (" + std::to_string(x(least[i])).substr(0, 4) + " x)";
+      if (same[i] && first.what[i] < 2 && first.kind[i] == char(bench::SpawnKind::None) &&
+          least[i] > 2 * median) {
+        line += (line.empty() ? "" : ", ") + std::to_string(i) + " (" +
+                std::to_string(x(least[i])).substr(0, 4) + " x)";
         ++shown;
       }
     if (!line.empty()) std::printf("    above 2 x: frames %s\n", line.c_str());
   }
   for (int k = 1; k < kKinds; ++k) row(bench::spawn_kind_name(bench::SpawnKind(k)), by_kind[k]);
   row("the frames after a road recycling", after_recycling);
+  row("the 4 plain frames before one", before_recycling);
   row("the crash's burst", burst);
   row("after a crash, to the restart", between);
   for (size_t at : first.loads) {

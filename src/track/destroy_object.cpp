@@ -16,11 +16,17 @@ void Destroy_Object::awake() {
 
 void Destroy_Object::start() {
   FirstLoop = true;
+  if (const auto* box = get_component<qe::BoxCollider>())
+    box_back_ = (box->center.z - box->size.z / 2) * transform().lossy_scale().z;
+  last_z_ = transform().position().z;
 }
 
 // The first fill runs on the first frame whatever the run state: the walls are up before the play button.
 void Destroy_Object::update() {
-  if (!FirstLoop) return;
+  if (!FirstLoop) {
+    warm_next_stretch();
+    return;
+  }
   for (int i = 0; i < kFirstFillPairs; ++i) lay_wall_pair(kFirstFillRight, kFirstFillLeft);
   FirstLoop = false;
   SecondLoop = true;
@@ -48,6 +54,29 @@ void Destroy_Object::recycle_road(qe::GameObject& piece) {
   slots_.spawn(Road, "Road", qe::Vec3(0, 0, roadSpwanpos));
   if (SecondLoop)
     for (int i = 0; i < kRecyclingPairs; ++i) lay_wall_pair(kRecyclingRight, kRecyclingLeft);
+}
+
+// The next recycling is seen coming: the oldest road piece (the newest lies at roadSpwanpos, each one
+// kRoadSpacing behind the next) leaves when its far end is behind the back of the sweeper's box. In the last
+// kWarmFrames frames before it, at the pace the sweeper goes now, the ready copies it will take (the road
+// piece and the walls of every height a pair can draw) are fetched into the cache a share a frame: they were
+// made long before and are cold, and the recycling's frame would wait for them one by one.
+void Destroy_Object::warm_next_stretch() {
+  const float z = transform().position().z, pace = z - last_z_;
+  last_z_ = z;
+  const float leaves_at = roadSpwanpos - 2 * kRoadSpacing + kRoadSpacing / 2 - box_back_;
+  if (!SecondLoop || pace <= 0 || z >= leaves_at || (leaves_at - z) / pace > float(kWarmFrames)) {
+    warm_part_ = 0;
+    return;
+  }
+  if (warm_part_ >= kWarmFrames) return;
+  qe::World& w = world();
+  w.warm_ready(Road, 1, warm_part_, kWarmFrames);
+  for (size_t i = 0; i < kRecyclingRight.size(); ++i) {
+    if (i < Right_Side.size()) w.warm_ready(Right_Side[i], kWarmCopies, warm_part_, kWarmFrames);
+    if (i < Left_Side.size()) w.warm_ready(Left_Side[i], kWarmCopies, warm_part_, kWarmFrames);
+  }
+  ++warm_part_;
 }
 
 void Destroy_Object::on_trigger_exit(qe::Collider& other) {

@@ -53,6 +53,12 @@ class Destroy_Object : public qe::Component {
   void lay_wall_pair(const std::array<float, 5>& right, const std::array<float, 5>& left);
   void recycle_road(qe::GameObject& piece);
   void remove(qe::GameObject& o);
+  void warm_next_stretch();
+
+  // A recycling's walls are fetched over the last frames before it; each height is drawn about one pair in
+  // five, so this many copies of each cover nearly every stretch.
+  static constexpr size_t kWarmFrames = 4;
+  static constexpr size_t kWarmCopies = kRecyclingPairs / 5 + kRecyclingPairs / 10;
 
   [[maybe_unused]] int WallsetChoise = 0;  // no step reads these two
   float roadSpwanpos = 620;
@@ -64,6 +70,9 @@ class Destroy_Object : public qe::Component {
   float lxpos = -12.17283f;
   bool FirstLoop = false;
   bool SecondLoop = false;
+  float box_back_ = 0;  // the back of the sweeper's box, from its position along the road
+  float last_z_ = 0;
+  size_t warm_part_ = 0;
   TemplateSlots slots_{"Destroy_Object"};
 };
 

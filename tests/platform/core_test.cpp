@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/scene/world.h"
@@ -356,6 +357,7 @@ TEST_F(WorldTest, SpawnsFromReadyCopiesLookLikeFreshCopies) {
     return m;
   };
   const size_t scene_objects = w->object_count();
+  w->warm_ready(t, 3, 0, 1);  // nothing ready yet: nothing to warm
   const Made fresh = spawn_three();
   const size_t roots = w->roots().size();
   w->run_frames(3);  // the ready copies are made: half as many again as the most taken in one frame
@@ -363,6 +365,13 @@ TEST_F(WorldTest, SpawnsFromReadyCopiesLookLikeFreshCopies) {
   EXPECT_EQ(w->object_count(), scene_objects) << "ready copies are not in the scene";
   EXPECT_EQ(w->roots().size(), roots);
   EXPECT_EQ(w->dump_state("x")["objects"].size(), scene_objects);
+  // Warming what the next spawns touch changes nothing of them: for more copies than there are, for none, a
+  // share at a time, a share past the last, no template.
+  const std::tuple<size_t, size_t, size_t> warms[] = {{2, 0, 1}, {10, 0, 4}, {10, 3, 4},
+                                                      {0, 0, 2}, {4, 2, 2},  {1, 0, 0}};
+  for (auto [count, part, parts] : warms) w->warm_ready(t, count, part, parts);
+  w->warm_ready(qe::Template{}, 3, 0, 1);
+  EXPECT_EQ(w->ready_copies(), 4u);
   const Made ready = spawn_three();
   EXPECT_EQ(w->ready_copies(), 4u) << "taken, and made again";
   EXPECT_EQ(ready.orders, fresh.orders);

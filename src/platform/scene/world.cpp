@@ -311,6 +311,18 @@ void World::fetch_lines(const std::vector<const void*>& lines, const std::vector
   for (size_t i = from; i < lines_end[which]; ++i) __builtin_prefetch(lines[i], 1);
 }
 
+void World::warm_ready(const Template& t, size_t count, size_t part, size_t parts) const {
+  if (!t.valid() || part >= parts) return;
+  auto it = ready_.find(t.desc);
+  if (it == ready_.end()) return;
+  const ReadyCopies& r = it->second;
+  // Copies are taken from the back: the next `count` are the last ones.
+  const size_t n = r.copies.size(), first = n - std::min(count, n);
+  const size_t from = first > 0 ? r.lines_end[first - 1] : 0, lines = r.lines.size() - from;
+  const size_t begin = from + lines * part / parts, end = from + lines * (part + 1) / parts;
+  for (size_t i = begin; i < end; ++i) __builtin_prefetch(r.lines[i], 1);
+}
+
 size_t World::ready_copies() const {
   size_t n = 0;
   for (auto& [desc, r] : ready_) n += r.copies.size();

@@ -129,6 +129,11 @@ class World {
   size_t object_count() const { return live_objects_; }
   // Copies of templates made ahead of their spawns and not yet taken (see ReadyCopies).
   size_t ready_copies() const;
+  // Fetches into the cache the memory that the next `count` spawns of `t` will touch when they take ready
+  // copies: share `part` of `parts` of it, so that a spawn of many seen coming a few frames ahead can be
+  // warmed a share a frame in the frames before it. Copies made long ago are cold by then; warmed, their
+  // spawn's frame finds them in the cache. Nothing the game sees changes.
+  void warm_ready(const Template& t, size_t count, size_t part, size_t parts) const;
   // Objects made in the scene since the world began (benchmarks tell a frame's spawns by it).
   uint64_t objects_created() const { return next_order_ - 1; }
   // Whether the frame now running has brought no object into the scene yet, and the frame before it brought
