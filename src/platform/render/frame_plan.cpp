@@ -98,6 +98,16 @@ Tint then(const Tint& inner, const Tint& outer) {
 
 constexpr size_t kMostHidden = 8;
 
+// The opaque looks of a frame (program, texture, mesh) that are sorted apart from their items; with more
+// than these the items are sorted whole.
+constexpr size_t kFewLooks = 48;
+
+// Asks for the cache lines of `bytes` at `p`, without waiting for them.
+void fetch_lines(const void* p, size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+}
+
 bool sphere_visible(const Vec4 planes[6], const Vec3& c, float r) {
   for (int i = 0; i < 6; ++i)
     if (glm::dot(Vec3(planes[i]), c) + planes[i].w < -r) return false;
@@ -178,8 +188,21 @@ void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
 void FramePlan::collect_meshes() {
   opaque_items_.clear();
   transparent_items_.clear();
+  looks_.clear();
+  size_t last_look = 0;
   scratch_.clear();
-  for (MeshRenderer* r : World::current().components<MeshRenderer>()) {
+  renderers_.clear();
+  for (MeshRenderer* r : World::current().components<MeshRenderer>()) renderers_.push_back(r);
+  // The renderers and their objects lie scattered through memory, and the frame's simulation has pushed
+  // most of them out of the caches: each renderer's lines are fetched well ahead of its turn and its
+  // object's a little later (the renderer's line that points at it has come by then), so that the misses
+  // overlap instead of coming one after another.
+  constexpr size_t kFetchAhead = 16, kObjectAhead = 8;
+  const size_t n = renderers_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kFetchAhead < n) fetch_lines(renderers_[i + kFetchAhead], sizeof(MeshRenderer));
+    if (i + kObjectAhead < n) fetch_lines(&renderers_[i + kObjectAhead]->game_object(), sizeof(GameObject));
+    MeshRenderer* r = renderers_[i];
     if (!r->mesh || r->destroyed() || !r->active_and_enabled()) continue;
     const Mat4& m = r->transform().world_matrix();
     const Vec3 centre(m[3]);
@@ -193,22 +216,72 @@ void FramePlan::collect_meshes() {
         depth > 0.01f ? 2 * r->mesh->bounding_radius() * scale * pixels_per_unit_ / depth : 1e9f;
     const Mesh& drawn = r->mesh->for_size(across);
     const Texture* tex = mat.main_texture.get();
-    Item it{&sh, tex, &drawn, depth, uint32_t(scratch_.size()), !sh.lit, drawn.id(), tex ? tex->id() : 0};
+    Item it{&sh, tex, &drawn, depth, uint32_t(scratch_.size()), !sh.lit, drawn.id(), tex ? tex->id() : 0, 0};
     scratch_.push_back({m, mat.color * r->tint, Vec4(mat.texture_scale, mat.texture_offset)});
-    (sh.transparent ? transparent_items_ : opaque_items_).push_back(it);
+    if (sh.transparent) {
+      transparent_items_.push_back(it);
+      continue;
+    }
+    // A frame has a dozen looks or so, and neighbours mostly share one.
+    const Look look{it.unlit, it.texture_id, it.mesh_id};
+    if (looks_.size() > kFewLooks) {
+      // Too many to look through: sorted whole below.
+    } else if (looks_.empty() || !(looks_[last_look] == look)) {
+      last_look = 0;
+      while (last_look < looks_.size() && !(looks_[last_look] == look)) ++last_look;
+      if (last_look == looks_.size()) looks_.push_back(look);
+    }
+    it.look = uint32_t(last_look);
+    ++looks_[last_look].count;
+    opaque_items_.push_back(it);
   }
   // Opaque: by program, then texture, then mesh, so each run is one instanced draw with the fewest state
-  // changes.
-  std::sort(opaque_items_.begin(), opaque_items_.end(), [](const Item& a, const Item& b) {
+  // changes; then near to far, then in the order gathered. The looks are put in order first and the items
+  // dealt out to them (in the order gathered), so that only each look's own items are sorted, by depth.
+  if (looks_.size() > kFewLooks) {
+    std::sort(opaque_items_.begin(), opaque_items_.end(), [](const Item& a, const Item& b) {
+      if (a.unlit != b.unlit) return b.unlit;
+      if (a.texture_id != b.texture_id) return a.texture_id < b.texture_id;
+      if (a.mesh_id != b.mesh_id) return a.mesh_id < b.mesh_id;
+      if (a.depth != b.depth) return a.depth < b.depth;
+      return a.scratch < b.scratch;
+    });
+    looks_.clear();
+  }
+  look_order_.resize(looks_.size());
+  for (uint32_t i = 0; i < looks_.size(); ++i) look_order_[i] = i;
+  std::sort(look_order_.begin(), look_order_.end(), [&](uint32_t x, uint32_t y) {
+    const Look &a = looks_[x], &b = looks_[y];
     if (a.unlit != b.unlit) return b.unlit;
     if (a.texture_id != b.texture_id) return a.texture_id < b.texture_id;
-    if (a.mesh_id != b.mesh_id) return a.mesh_id < b.mesh_id;
-    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.mesh_id < b.mesh_id;
+  });
+  for (uint32_t i = 0, at = 0; i < look_order_.size(); ++i) {
+    Look& l = looks_[look_order_[i]];
+    l.first = at;
+    at += l.count;
+    l.count = 0;
+  }
+  if (!looks_.empty()) {
+    sorted_items_.resize(opaque_items_.size());
+    for (const Item& it : opaque_items_) {
+      Look& l = looks_[it.look];
+      sorted_items_[l.first + l.count++] = it;
+    }
+    for (const Look& l : looks_)
+      std::sort(sorted_items_.begin() + l.first, sorted_items_.begin() + l.first + l.count,
+                [](const Item& a, const Item& b) {
+                  if (a.depth != b.depth) return a.depth < b.depth;
+                  return a.scratch < b.scratch;
+                });
+    opaque_items_.swap(sorted_items_);
+  }
+  // Transparent: far to near, at equal depth in the order gathered; neighbours that share a look still merge
+  // into one draw.
+  std::sort(transparent_items_.begin(), transparent_items_.end(), [](const Item& a, const Item& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
     return a.scratch < b.scratch;
   });
-  // Transparent: far to near; neighbours that share a look still merge into one draw.
-  std::stable_sort(transparent_items_.begin(), transparent_items_.end(),
-                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
   emit_batches(opaque_items_, opaque);
   emit_batches(transparent_items_, transparent);
 }
