@@ -1,6 +1,9 @@
 // What a frame draws, worked out the same way with or without GL (these run in null mode).
 #include "platform/render/frame_plan.h"
 
+#include <string>
+#include <tuple>
+
 #include "platform/render/light.h"
 #include "render_test_support.h"
 
@@ -78,6 +81,43 @@ TEST(FramePlan, TheFirstActiveCameraLeads) {
   EXPECT_EQ(Camera::main(), first);
   first->game_object().set_active(false);
   EXPECT_EQ(Camera::main()->clear_color, Color(0, 1, 0, 1));
+}
+
+// Opaque draws come lit first, then by texture and mesh (their ids), each draw's instances near to far and,
+// at one depth, in the order made: with a few looks and with more than are sorted apart from their items.
+TEST(FramePlan, OpaqueDrawsComeByProgramTextureAndMeshEachNearToFar) {
+  for (int meshes : {3, 60}) {
+    test::RenderWorld rw;
+    rw.camera();
+    std::vector<std::shared_ptr<Mesh>> shapes;
+    for (int i = 0; i < meshes; ++i) shapes.push_back(make_sphere_mesh("s" + std::to_string(i), 6, 4));
+    auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});
+    for (int i = 0; i < 300; ++i) {
+      // Depths repeat (ties keep the order made) and the looks come in no order.
+      const float z = 10 + float((i * 37) % 11);
+      auto* r = rw.mesh_object("cube", Vec3(float(i % 7) - 3, float(i % 5) - 2, z), Color(1),
+                               i % 4 == 0 ? "Unlit" : "Lit")
+                    ->get_component<MeshRenderer>();
+      r->mesh = shapes[size_t((i * 13) % meshes)];
+      if (i % 3 == 0) r->material().main_texture = tex;
+      r->tint = Color(float(i) / 1000, 0, 0, 1);  // which one it was
+    }
+    FramePlan plan;
+    plan.build(540, 960, 0, UiDrawList{});
+    ASSERT_EQ(plan.instances.size(), 300u) << meshes;
+    auto key = [](const MeshBatch& b) {
+      return std::tuple(!b.shader->lit, b.texture ? b.texture->id() : 0, b.mesh->id());
+    };
+    for (size_t b = 0; b < plan.opaque.size(); ++b) {
+      if (b > 0) EXPECT_LT(key(plan.opaque[b - 1]), key(plan.opaque[b])) << meshes << " meshes, draw " << b;
+      const MeshBatch& m = plan.opaque[b];
+      for (uint32_t i = m.first_instance + 1; i < m.first_instance + m.instance_count; ++i) {
+        const InstanceData &x = plan.instances[i - 1], &y = plan.instances[i];
+        EXPECT_TRUE(x.model[3].z < y.model[3].z || (x.model[3].z == y.model[3].z && x.color.r < y.color.r))
+            << meshes << " meshes, instance " << i;
+      }
+    }
+  }
 }
 
 TEST(FramePlan, TransparentObjectsComeLastAndFarthestFirst) {
