@@ -255,6 +255,37 @@ TEST(FramePlan, APictureQuadOverOneColourOfItsTextureIsDrawnPlain) {
   }
 }
 
+// A small see-through quad over one colour of a picture stays a picture, so that it joins the pictures of
+// that texture around it; opaque, or as large as a panel's middle, it is drawn plain.
+TEST(FramePlan, ASmallSeeThroughQuadOverOneColourStaysAPictureAmongPictures) {
+  std::vector<uint8_t> px(8 * 8 * 4, 255);
+  px[0] = 0;  // one dark texel in a corner: the middle is flat white
+  auto tex = std::make_shared<Texture>(8, 8, px);
+  tex->repeat = false;
+  struct Case {
+    const char* what;
+    Vec2 size;
+    float alpha;
+    size_t batches;
+  };
+  for (const Case& c : {Case{"small, see-through", {30, 30}, 0.5f, 1}, Case{"small, opaque", {30, 30}, 1, 3},
+                        Case{"a panel's size, see-through", {80, 60}, 0.5f, 3}}) {
+    UiQuad picture = ui_quad({0, 0}, {20, 20}, Color(1), tex.get()),
+           flat = ui_quad({30, 0}, c.size, Color(1, 1, 1, c.alpha), tex.get());
+    flat.uv0 = flat.uv3 = Vec2(0.5f);
+    flat.uv1 = flat.uv2 = Vec2(0.6f);
+    // Over the flat quad: it can join the first picture's draw only if the flat quad is in that draw too.
+    const UiQuad after = ui_quad({35, 5}, {20, 20}, Color(1), tex.get());
+    test::RenderWorld rw;
+    UiDrawList ui;
+    ui.quads = {picture, flat, after};
+    FramePlan plan;
+    plan.build(540, 960, 0, ui);
+    EXPECT_EQ(plan.ui_batches.size(), c.batches) << c.what;
+    EXPECT_EQ(plan.ui_vertices.size(), 12u) << c.what;
+  }
+}
+
 // Quads of one look batch; a quad joins an earlier batch of its look when nothing drawn between them shares a
 // pixel with it (touching is not sharing), and stays above what it overlaps.
 TEST(FramePlan, UiQuadsBatchByLookUnlessSomethingBetweenOverlapsThem) {

@@ -55,6 +55,10 @@ bool spans_view(const UiQuad& q, int w, int h) {
   return r && r->x <= 0 && r->y <= 0 && r->z >= float(w) && r->w >= float(h);
 }
 
+// Smaller quads than this save less by being kept from the world than the clear costs, and less by being
+// drawn plain than a draw of their own costs.
+constexpr int kLeastPixels = 64 * 64;
+
 // The pixels a quad square to the screen draws (those whose centres lie inside it, ties left out), when there
 // are enough of them to be worth keeping the world out of; none otherwise.
 std::optional<glm::ivec4> pixels_covered(const UiQuad& q, int w, int h) {
@@ -65,8 +69,7 @@ std::optional<glm::ivec4> pixels_covered(const UiQuad& q, int w, int h) {
   auto end = [](float hi) { return int(std::ceil(hi - 0.5f)); };
   const int px0 = std::max(0, first(r->x)), px1 = std::min(w, end(r->z));
   const int py0 = std::max(0, first(r->y)), py1 = std::min(h, end(r->w));
-  constexpr int kLeast = 64 * 64;  // smaller ones save less than the clear costs
-  if (px1 <= px0 || py1 <= py0 || (px1 - px0) * (py1 - py0) < kLeast) return std::nullopt;
+  if (px1 <= px0 || py1 <= py0 || (px1 - px0) * (py1 - py0) < kLeastPixels) return std::nullopt;
   return glm::ivec4(px0, py0, px1 - px0, py1 - py0);
 }
 
@@ -454,21 +457,26 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
     const UiQuad& q = ui.quads[i];
     if (q.color.a <= 0 || overlay_[i]) continue;
     const Tint& tint = tints_[i];
-    // A picture quad over one colour of its texture is that colour times the quad's.
+    const UiBox box{glm::min(glm::min(q.p0, q.p1), glm::min(q.p2, q.p3)),
+                    glm::max(glm::max(q.p0, q.p1), glm::max(q.p2, q.p3))};
+    // A picture quad over one colour of its texture is that colour times the quad's. A small see-through
+    // one stays a picture: it is blended either way, and the texel it samples costs less than the change of
+    // program and the draw of its own that a plain quad between pictures of the same texture takes.
     const Texture* texture = q.texture;
     Color colour = q.color;
     if (texture && !q.alpha_only) {
       const Vec2 lo = glm::min(glm::min(q.uv0, q.uv1), glm::min(q.uv2, q.uv3));
       const Vec2 hi = glm::max(glm::max(q.uv0, q.uv1), glm::max(q.uv2, q.uv3));
       if (const std::optional<Color> flat = flat_regions_.colour_of(*texture, lo, hi)) {
-        texture = nullptr;
-        colour *= *flat;
+        const Vec2 size = box.hi - box.lo;
+        if ((colour * *flat).a >= 1 || size.x * size.y >= float(kLeastPixels)) {
+          texture = nullptr;
+          colour *= *flat;
+        }
       }
     }
     // Plain once its flat texture is its colour.
     const bool opaque = !texture && !q.alpha_only && colour.a >= 1;
-    const UiBox box{glm::min(glm::min(q.p0, q.p1), glm::min(q.p2, q.p3)),
-                    glm::max(glm::max(q.p0, q.p1), glm::max(q.p2, q.p3))};
     if (opaque && scene.has_camera && hidden.size() + filled.size() < kMostHidden)
       if (const auto rect = pixels_covered(q, width, height)) {
         // The panel of a card: its pixels cleared to its colour with their depth, one pass over them where
