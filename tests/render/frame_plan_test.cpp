@@ -268,13 +268,13 @@ TEST(FramePlan, ASmallSeeThroughQuadOverOneColourStaysAPictureAmongPictures) {
     float alpha;
     size_t batches;
   };
-  for (const Case& c : {Case{"small, see-through", {30, 30}, 0.5f, 1}, Case{"small, opaque", {30, 30}, 1, 3},
-                        Case{"a panel's size, see-through", {80, 60}, 0.5f, 3}}) {
+  for (const Case& c : {Case{"small, see-through", {30, 30}, 0.5f, 1}, Case{"small, opaque", {30, 30}, 1, 2},
+                        Case{"a panel's size, see-through", {80, 60}, 0.5f, 2}}) {
     UiQuad picture = ui_quad({0, 0}, {20, 20}, Color(1), tex.get()),
            flat = ui_quad({30, 0}, c.size, Color(1, 1, 1, c.alpha), tex.get());
     flat.uv0 = flat.uv3 = Vec2(0.5f);
     flat.uv1 = flat.uv2 = Vec2(0.6f);
-    // Over the flat quad: it can join the first picture's draw only if the flat quad is in that draw too.
+    // Over the flat quad: the pictures are one draw only if the flat quad is a picture too.
     const UiQuad after = ui_quad({35, 5}, {20, 20}, Color(1), tex.get());
     test::RenderWorld rw;
     UiDrawList ui;
@@ -287,7 +287,8 @@ TEST(FramePlan, ASmallSeeThroughQuadOverOneColourStaysAPictureAmongPictures) {
 }
 
 // Quads of one look batch; a quad joins an earlier batch of its look when nothing drawn between them shares a
-// pixel with it (touching is not sharing), and stays above what it overlaps.
+// pixel with it (touching is not sharing), and stays above what it overlaps. A batch that shares no pixel
+// with what is drawn after it, up to a later batch of its look, is drawn with that one, its quads first.
 TEST(FramePlan, UiQuadsBatchByLookUnlessSomethingBetweenOverlapsThem) {
   test::RenderWorld rw;
   Texture atlas(1, 1, {255, 255, 255, 255});
@@ -306,17 +307,29 @@ TEST(FramePlan, UiQuadsBatchByLookUnlessSomethingBetweenOverlapsThem) {
   ui.quads.push_back(ui_quad({2, 12}, {5, 5}, Color(0, 0, 1, 1)));  // over the glyphs: stays above them
   FramePlan plan;
   plan.build(540, 960, 0, ui);
-  ASSERT_EQ(plan.ui_batches.size(), 4u);
-  EXPECT_EQ(plan.ui_batches[0].quad_count, 3u);
-  EXPECT_EQ(plan.ui_vertices[2 * 4].position, Vec2(0, 5)) << "the joining quad comes after its batch's own";
-  EXPECT_EQ(plan.ui_vertices[2 * 4].color, Color(0, 1, 0, 1));
-  EXPECT_EQ(plan.ui_batches[1].first_quad, 3u);
-  EXPECT_EQ(plan.ui_batches[1].quad_count, 2u);
-  EXPECT_TRUE(plan.ui_batches[1].alpha_only);
-  EXPECT_EQ(plan.ui_batches[2].clip, Vec4(0, 0, 100, 100));
-  EXPECT_EQ(plan.ui_batches[3].first_quad, 6u);
-  EXPECT_EQ(plan.ui_vertices[6 * 4].color, Color(0, 0, 1, 1));
+  // The first batch shares no pixel with the glyphs: it goes with the blue quad, after them.
+  ASSERT_EQ(plan.ui_batches.size(), 3u);
+  EXPECT_TRUE(plan.ui_batches[0].alpha_only);
+  EXPECT_EQ(plan.ui_batches[0].first_quad, 0u);
+  EXPECT_EQ(plan.ui_batches[0].quad_count, 2u);
+  EXPECT_EQ(plan.ui_batches[1].clip, Vec4(0, 0, 100, 100));
+  EXPECT_EQ(plan.ui_batches[2].first_quad, 3u);
+  EXPECT_EQ(plan.ui_batches[2].quad_count, 4u);
+  EXPECT_EQ(plan.ui_vertices[3 * 4].color, Color(1));
+  EXPECT_EQ(plan.ui_vertices[5 * 4].position, Vec2(0, 5)) << "the joining quad comes after its batch's own";
+  EXPECT_EQ(plan.ui_vertices[5 * 4].color, Color(0, 1, 0, 1));
+  EXPECT_EQ(plan.ui_vertices[6 * 4].color, Color(0, 0, 1, 1)) << "the later batch's own quads come last";
   EXPECT_EQ(plan.ui_vertices.size(), 7u * 4);
+
+  // A glyph over the first quad keeps it before the glyph, and a later quad over the glyph after it.
+  ui.quads = {ui_quad({0, 0}, {5, 5}, Color(1)), glyph, ui_quad({0, 0}, {5, 5}, Color(1))};
+  ui.quads[1].p0 = {1, 1};
+  ui.quads[1].p1 = {6, 1};
+  ui.quads[1].p2 = {6, 6};
+  ui.quads[1].p3 = {1, 6};
+  plan.build(540, 960, 0, ui);
+  ASSERT_EQ(plan.ui_batches.size(), 3u);
+  EXPECT_TRUE(plan.ui_batches[1].alpha_only);
 }
 
 // A large opaque plain quad over the world is a clear of its pixels to its colour (tinted as the quad would

@@ -426,9 +426,9 @@ bool boxes_overlap(const UiBox& a, const UiBox& b) {
   return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
 }
 
-bool same_look(const UiBatch& b, const Texture* texture, const UiQuad& q, const Tint& tint, bool opaque,
-               bool outlined) {
-  return b.texture == texture && b.alpha_only == q.alpha_only && b.clip == q.clip && b.tint == tint &&
+bool same_look(const UiBatch& b, const Texture* texture, bool alpha_only, const Vec4& clip, const Tint& tint,
+               bool opaque, bool outlined) {
+  return b.texture == texture && b.alpha_only == alpha_only && b.clip == clip && b.tint == tint &&
          b.opaque == opaque && b.outlined == outlined;
 }
 
@@ -441,7 +441,7 @@ uint32_t FramePlan::batch_for(const UiBox& box, const Texture* texture, const Ui
   // order. The search stops at the first batch with a quad in the way.
   constexpr size_t kLookBack = 16;
   for (size_t b = ui_batches.size(), looked = 0; b-- > 0 && looked < kLookBack; ++looked) {
-    if (same_look(ui_batches[b], texture, q, tint, opaque, outlined)) return uint32_t(b);
+    if (same_look(ui_batches[b], texture, q.alpha_only, q.clip, tint, opaque, outlined)) return uint32_t(b);
     const UiBatchQuads& held = batch_quads_[b];
     if (!boxes_overlap(held.bounds, box)) continue;
     for (uint32_t i : held.quads)
@@ -508,12 +508,53 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
                          {q.p2, q.uv2, colour, q.outline},
                          {q.p3, q.uv3, colour, q.outline}}}});
   }
+  join_later_batches();
   // The vertices batch by batch, each batch's quads in the order they came.
   ui_vertices.reserve(staged_.size() * 4);
   for (size_t b = 0; b < ui_batches.size(); ++b) {
+    if (ui_batches[b].quad_count == 0) continue;  // joined a later one
     ui_batches[b].first_quad = uint32_t(ui_vertices.size() / 4);
     for (uint32_t i : batch_quads_[b].quads)
       ui_vertices.insert(ui_vertices.end(), staged_[i].corners.begin(), staged_[i].corners.end());
+  }
+  ui_batches.erase(std::remove_if(ui_batches.begin(), ui_batches.end(),
+                                  [](const UiBatch& b) { return b.quad_count == 0; }),
+                   ui_batches.end());
+}
+
+bool FramePlan::batches_overlap(const UiBatchQuads& a, const UiBatchQuads& b) const {
+  if (!boxes_overlap(a.bounds, b.bounds)) return false;
+  for (uint32_t i : a.quads) {
+    if (!boxes_overlap(staged_[i].box, b.bounds)) continue;
+    for (uint32_t j : b.quads)
+      if (boxes_overlap(staged_[i].box, staged_[j].box)) return true;
+  }
+  return false;
+}
+
+void FramePlan::join_later_batches() {
+  // A quad joins an earlier batch of its look as it comes; a batch whose quads share no pixel with any of the
+  // batches after it up to a later batch of its look is drawn with that one too, its quads first. Either way
+  // quads only pass others they share no pixel with. A run frame's score, drawn before the panels and the
+  // text on them, goes with the text.
+  constexpr size_t kLookAhead = 16;
+  for (size_t b = 0; b < ui_batches.size(); ++b) {
+    if (ui_batches[b].quad_count == 0) continue;
+    for (size_t c = b + 1, looked = 0; c < ui_batches.size() && looked < kLookAhead; ++c) {
+      if (ui_batches[c].quad_count == 0) continue;
+      ++looked;
+      UiBatchQuads &from = batch_quads_[b], &to = batch_quads_[c];
+      const UiBatch& t = ui_batches[c];
+      if (same_look(ui_batches[b], t.texture, t.alpha_only, t.clip, t.tint, t.opaque, t.outlined)) {
+        to.quads.insert(to.quads.begin(), from.quads.begin(), from.quads.end());
+        to.bounds = {glm::min(to.bounds.lo, from.bounds.lo), glm::max(to.bounds.hi, from.bounds.hi)};
+        ui_batches[c].quad_count += ui_batches[b].quad_count;
+        ui_batches[b].quad_count = 0;
+        from.quads.clear();
+        break;
+      }
+      if (batches_overlap(from, to)) break;
+    }
   }
 }
 

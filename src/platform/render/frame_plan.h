@@ -165,6 +165,10 @@ class FramePlan {
     UiBox bounds;                 // of all its quads
     std::vector<uint32_t> quads;  // into staged_
   };
+  // Moves the quads of a batch into a later batch of its look where nothing drawn between shares a pixel
+  // with them.
+  void join_later_batches();
+  bool batches_overlap(const UiBatchQuads& a, const UiBatchQuads& b) const;
   std::vector<StagedQuad> staged_;
   std::vector<UiBatchQuads> batch_quads_;  // one a batch (kept, with their capacity, between frames)
 };
