@@ -1,6 +1,9 @@
 // What a frame draws, worked out the same way with or without GL (these run in null mode).
 #include "platform/render/frame_plan.h"
 
+#include <string>
+#include <tuple>
+
 #include "platform/render/light.h"
 #include "render_test_support.h"
 
@@ -78,6 +81,43 @@ TEST(FramePlan, TheFirstActiveCameraLeads) {
   EXPECT_EQ(Camera::main(), first);
   first->game_object().set_active(false);
   EXPECT_EQ(Camera::main()->clear_color, Color(0, 1, 0, 1));
+}
+
+// Opaque draws come lit first, then by texture and mesh (their ids), each draw's instances near to far and,
+// at one depth, in the order made: with a few looks and with more than are sorted apart from their items.
+TEST(FramePlan, OpaqueDrawsComeByProgramTextureAndMeshEachNearToFar) {
+  for (int meshes : {3, 60}) {
+    test::RenderWorld rw;
+    rw.camera();
+    std::vector<std::shared_ptr<Mesh>> shapes;
+    for (int i = 0; i < meshes; ++i) shapes.push_back(make_sphere_mesh("s" + std::to_string(i), 6, 4));
+    auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});
+    for (int i = 0; i < 300; ++i) {
+      // Depths repeat (ties keep the order made) and the looks come in no order.
+      const float z = 10 + float((i * 37) % 11);
+      auto* r = rw.mesh_object("cube", Vec3(float(i % 7) - 3, float(i % 5) - 2, z), Color(1),
+                               i % 4 == 0 ? "Unlit" : "Lit")
+                    ->get_component<MeshRenderer>();
+      r->mesh = shapes[size_t((i * 13) % meshes)];
+      if (i % 3 == 0) r->material().main_texture = tex;
+      r->tint = Color(float(i) / 1000, 0, 0, 1);  // which one it was
+    }
+    FramePlan plan;
+    plan.build(540, 960, 0, UiDrawList{});
+    ASSERT_EQ(plan.instances.size(), 300u) << meshes;
+    auto key = [](const MeshBatch& b) {
+      return std::tuple(!b.shader->lit, b.texture ? b.texture->id() : 0, b.mesh->id());
+    };
+    for (size_t b = 0; b < plan.opaque.size(); ++b) {
+      if (b > 0) EXPECT_LT(key(plan.opaque[b - 1]), key(plan.opaque[b])) << meshes << " meshes, draw " << b;
+      const MeshBatch& m = plan.opaque[b];
+      for (uint32_t i = m.first_instance + 1; i < m.first_instance + m.instance_count; ++i) {
+        const InstanceData &x = plan.instances[i - 1], &y = plan.instances[i];
+        EXPECT_TRUE(x.model[3].z < y.model[3].z || (x.model[3].z == y.model[3].z && x.color.r < y.color.r))
+            << meshes << " meshes, instance " << i;
+      }
+    }
+  }
 }
 
 TEST(FramePlan, TransparentObjectsComeLastAndFarthestFirst) {
@@ -215,8 +255,40 @@ TEST(FramePlan, APictureQuadOverOneColourOfItsTextureIsDrawnPlain) {
   }
 }
 
+// A small see-through quad over one colour of a picture stays a picture, so that it joins the pictures of
+// that texture around it; opaque, or as large as a panel's middle, it is drawn plain.
+TEST(FramePlan, ASmallSeeThroughQuadOverOneColourStaysAPictureAmongPictures) {
+  std::vector<uint8_t> px(8 * 8 * 4, 255);
+  px[0] = 0;  // one dark texel in a corner: the middle is flat white
+  auto tex = std::make_shared<Texture>(8, 8, px);
+  tex->repeat = false;
+  struct Case {
+    const char* what;
+    Vec2 size;
+    float alpha;
+    size_t batches;
+  };
+  for (const Case& c : {Case{"small, see-through", {30, 30}, 0.5f, 1}, Case{"small, opaque", {30, 30}, 1, 2},
+                        Case{"a panel's size, see-through", {80, 60}, 0.5f, 2}}) {
+    UiQuad picture = ui_quad({0, 0}, {20, 20}, Color(1), tex.get()),
+           flat = ui_quad({30, 0}, c.size, Color(1, 1, 1, c.alpha), tex.get());
+    flat.uv0 = flat.uv3 = Vec2(0.5f);
+    flat.uv1 = flat.uv2 = Vec2(0.6f);
+    // Over the flat quad: the pictures are one draw only if the flat quad is a picture too.
+    const UiQuad after = ui_quad({35, 5}, {20, 20}, Color(1), tex.get());
+    test::RenderWorld rw;
+    UiDrawList ui;
+    ui.quads = {picture, flat, after};
+    FramePlan plan;
+    plan.build(540, 960, 0, ui);
+    EXPECT_EQ(plan.ui_batches.size(), c.batches) << c.what;
+    EXPECT_EQ(plan.ui_vertices.size(), 12u) << c.what;
+  }
+}
+
 // Quads of one look batch; a quad joins an earlier batch of its look when nothing drawn between them shares a
-// pixel with it (touching is not sharing), and stays above what it overlaps.
+// pixel with it (touching is not sharing), and stays above what it overlaps. A batch that shares no pixel
+// with what is drawn after it, up to a later batch of its look, is drawn with that one, its quads first.
 TEST(FramePlan, UiQuadsBatchByLookUnlessSomethingBetweenOverlapsThem) {
   test::RenderWorld rw;
   Texture atlas(1, 1, {255, 255, 255, 255});
@@ -235,17 +307,29 @@ TEST(FramePlan, UiQuadsBatchByLookUnlessSomethingBetweenOverlapsThem) {
   ui.quads.push_back(ui_quad({2, 12}, {5, 5}, Color(0, 0, 1, 1)));  // over the glyphs: stays above them
   FramePlan plan;
   plan.build(540, 960, 0, ui);
-  ASSERT_EQ(plan.ui_batches.size(), 4u);
-  EXPECT_EQ(plan.ui_batches[0].quad_count, 3u);
-  EXPECT_EQ(plan.ui_vertices[2 * 4].position, Vec2(0, 5)) << "the joining quad comes after its batch's own";
-  EXPECT_EQ(plan.ui_vertices[2 * 4].color, Color(0, 1, 0, 1));
-  EXPECT_EQ(plan.ui_batches[1].first_quad, 3u);
-  EXPECT_EQ(plan.ui_batches[1].quad_count, 2u);
-  EXPECT_TRUE(plan.ui_batches[1].alpha_only);
-  EXPECT_EQ(plan.ui_batches[2].clip, Vec4(0, 0, 100, 100));
-  EXPECT_EQ(plan.ui_batches[3].first_quad, 6u);
-  EXPECT_EQ(plan.ui_vertices[6 * 4].color, Color(0, 0, 1, 1));
+  // The first batch shares no pixel with the glyphs: it goes with the blue quad, after them.
+  ASSERT_EQ(plan.ui_batches.size(), 3u);
+  EXPECT_TRUE(plan.ui_batches[0].alpha_only);
+  EXPECT_EQ(plan.ui_batches[0].first_quad, 0u);
+  EXPECT_EQ(plan.ui_batches[0].quad_count, 2u);
+  EXPECT_EQ(plan.ui_batches[1].clip, Vec4(0, 0, 100, 100));
+  EXPECT_EQ(plan.ui_batches[2].first_quad, 3u);
+  EXPECT_EQ(plan.ui_batches[2].quad_count, 4u);
+  EXPECT_EQ(plan.ui_vertices[3 * 4].color, Color(1));
+  EXPECT_EQ(plan.ui_vertices[5 * 4].position, Vec2(0, 5)) << "the joining quad comes after its batch's own";
+  EXPECT_EQ(plan.ui_vertices[5 * 4].color, Color(0, 1, 0, 1));
+  EXPECT_EQ(plan.ui_vertices[6 * 4].color, Color(0, 0, 1, 1)) << "the later batch's own quads come last";
   EXPECT_EQ(plan.ui_vertices.size(), 7u * 4);
+
+  // A glyph over the first quad keeps it before the glyph, and a later quad over the glyph after it.
+  ui.quads = {ui_quad({0, 0}, {5, 5}, Color(1)), glyph, ui_quad({0, 0}, {5, 5}, Color(1))};
+  ui.quads[1].p0 = {1, 1};
+  ui.quads[1].p1 = {6, 1};
+  ui.quads[1].p2 = {6, 6};
+  ui.quads[1].p3 = {1, 6};
+  plan.build(540, 960, 0, ui);
+  ASSERT_EQ(plan.ui_batches.size(), 3u);
+  EXPECT_TRUE(plan.ui_batches[1].alpha_only);
 }
 
 // A large opaque plain quad over the world is a clear of its pixels to its colour (tinted as the quad would

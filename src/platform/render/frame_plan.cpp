@@ -55,6 +55,10 @@ bool spans_view(const UiQuad& q, int w, int h) {
   return r && r->x <= 0 && r->y <= 0 && r->z >= float(w) && r->w >= float(h);
 }
 
+// Smaller quads than this save less by being kept from the world than the clear costs, and less by being
+// drawn plain than a draw of their own costs.
+constexpr int kLeastPixels = 64 * 64;
+
 // The pixels a quad square to the screen draws (those whose centres lie inside it, ties left out), when there
 // are enough of them to be worth keeping the world out of; none otherwise.
 std::optional<glm::ivec4> pixels_covered(const UiQuad& q, int w, int h) {
@@ -65,8 +69,7 @@ std::optional<glm::ivec4> pixels_covered(const UiQuad& q, int w, int h) {
   auto end = [](float hi) { return int(std::ceil(hi - 0.5f)); };
   const int px0 = std::max(0, first(r->x)), px1 = std::min(w, end(r->z));
   const int py0 = std::max(0, first(r->y)), py1 = std::min(h, end(r->w));
-  constexpr int kLeast = 64 * 64;  // smaller ones save less than the clear costs
-  if (px1 <= px0 || py1 <= py0 || (px1 - px0) * (py1 - py0) < kLeast) return std::nullopt;
+  if (px1 <= px0 || py1 <= py0 || (px1 - px0) * (py1 - py0) < kLeastPixels) return std::nullopt;
   return glm::ivec4(px0, py0, px1 - px0, py1 - py0);
 }
 
@@ -97,6 +100,16 @@ Tint then(const Tint& inner, const Tint& outer) {
 }
 
 constexpr size_t kMostHidden = 8;
+
+// The opaque looks of a frame (program, texture, mesh) that are sorted apart from their items; with more
+// than these the items are sorted whole.
+constexpr size_t kFewLooks = 48;
+
+// Asks for the cache lines of `bytes` at `p`, without waiting for them.
+void fetch_lines(const void* p, size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+}
 
 bool sphere_visible(const Vec4 planes[6], const Vec3& c, float r) {
   for (int i = 0; i < 6; ++i)
@@ -178,8 +191,21 @@ void FramePlan::build(int w, int h, double now, const UiDrawList& ui) {
 void FramePlan::collect_meshes() {
   opaque_items_.clear();
   transparent_items_.clear();
+  looks_.clear();
+  size_t last_look = 0;
   scratch_.clear();
-  for (MeshRenderer* r : World::current().components<MeshRenderer>()) {
+  renderers_.clear();
+  for (MeshRenderer* r : World::current().components<MeshRenderer>()) renderers_.push_back(r);
+  // The renderers and their objects lie scattered through memory, and the frame's simulation has pushed
+  // most of them out of the caches: each renderer's lines are fetched well ahead of its turn and its
+  // object's a little later (the renderer's line that points at it has come by then), so that the misses
+  // overlap instead of coming one after another.
+  constexpr size_t kFetchAhead = 16, kObjectAhead = 8;
+  const size_t n = renderers_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kFetchAhead < n) fetch_lines(renderers_[i + kFetchAhead], sizeof(MeshRenderer));
+    if (i + kObjectAhead < n) fetch_lines(&renderers_[i + kObjectAhead]->game_object(), sizeof(GameObject));
+    MeshRenderer* r = renderers_[i];
     if (!r->mesh || r->destroyed() || !r->active_and_enabled()) continue;
     const Mat4& m = r->transform().world_matrix();
     const Vec3 centre(m[3]);
@@ -193,22 +219,72 @@ void FramePlan::collect_meshes() {
         depth > 0.01f ? 2 * r->mesh->bounding_radius() * scale * pixels_per_unit_ / depth : 1e9f;
     const Mesh& drawn = r->mesh->for_size(across);
     const Texture* tex = mat.main_texture.get();
-    Item it{&sh, tex, &drawn, depth, uint32_t(scratch_.size()), !sh.lit, drawn.id(), tex ? tex->id() : 0};
+    Item it{&sh, tex, &drawn, depth, uint32_t(scratch_.size()), !sh.lit, drawn.id(), tex ? tex->id() : 0, 0};
     scratch_.push_back({m, mat.color * r->tint, Vec4(mat.texture_scale, mat.texture_offset)});
-    (sh.transparent ? transparent_items_ : opaque_items_).push_back(it);
+    if (sh.transparent) {
+      transparent_items_.push_back(it);
+      continue;
+    }
+    // A frame has a dozen looks or so, and neighbours mostly share one.
+    const Look look{it.unlit, it.texture_id, it.mesh_id};
+    if (looks_.size() > kFewLooks) {
+      // Too many to look through: sorted whole below.
+    } else if (looks_.empty() || !(looks_[last_look] == look)) {
+      last_look = 0;
+      while (last_look < looks_.size() && !(looks_[last_look] == look)) ++last_look;
+      if (last_look == looks_.size()) looks_.push_back(look);
+    }
+    it.look = uint32_t(last_look);
+    ++looks_[last_look].count;
+    opaque_items_.push_back(it);
   }
   // Opaque: by program, then texture, then mesh, so each run is one instanced draw with the fewest state
-  // changes.
-  std::sort(opaque_items_.begin(), opaque_items_.end(), [](const Item& a, const Item& b) {
+  // changes; then near to far, then in the order gathered. The looks are put in order first and the items
+  // dealt out to them (in the order gathered), so that only each look's own items are sorted, by depth.
+  if (looks_.size() > kFewLooks) {
+    std::sort(opaque_items_.begin(), opaque_items_.end(), [](const Item& a, const Item& b) {
+      if (a.unlit != b.unlit) return b.unlit;
+      if (a.texture_id != b.texture_id) return a.texture_id < b.texture_id;
+      if (a.mesh_id != b.mesh_id) return a.mesh_id < b.mesh_id;
+      if (a.depth != b.depth) return a.depth < b.depth;
+      return a.scratch < b.scratch;
+    });
+    looks_.clear();
+  }
+  look_order_.resize(looks_.size());
+  for (uint32_t i = 0; i < looks_.size(); ++i) look_order_[i] = i;
+  std::sort(look_order_.begin(), look_order_.end(), [&](uint32_t x, uint32_t y) {
+    const Look &a = looks_[x], &b = looks_[y];
     if (a.unlit != b.unlit) return b.unlit;
     if (a.texture_id != b.texture_id) return a.texture_id < b.texture_id;
-    if (a.mesh_id != b.mesh_id) return a.mesh_id < b.mesh_id;
-    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.mesh_id < b.mesh_id;
+  });
+  for (uint32_t i = 0, at = 0; i < look_order_.size(); ++i) {
+    Look& l = looks_[look_order_[i]];
+    l.first = at;
+    at += l.count;
+    l.count = 0;
+  }
+  if (!looks_.empty()) {
+    sorted_items_.resize(opaque_items_.size());
+    for (const Item& it : opaque_items_) {
+      Look& l = looks_[it.look];
+      sorted_items_[l.first + l.count++] = it;
+    }
+    for (const Look& l : looks_)
+      std::sort(sorted_items_.begin() + l.first, sorted_items_.begin() + l.first + l.count,
+                [](const Item& a, const Item& b) {
+                  if (a.depth != b.depth) return a.depth < b.depth;
+                  return a.scratch < b.scratch;
+                });
+    opaque_items_.swap(sorted_items_);
+  }
+  // Transparent: far to near, at equal depth in the order gathered; neighbours that share a look still merge
+  // into one draw.
+  std::sort(transparent_items_.begin(), transparent_items_.end(), [](const Item& a, const Item& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
     return a.scratch < b.scratch;
   });
-  // Transparent: far to near; neighbours that share a look still merge into one draw.
-  std::stable_sort(transparent_items_.begin(), transparent_items_.end(),
-                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
   emit_batches(opaque_items_, opaque);
   emit_batches(transparent_items_, transparent);
 }
@@ -350,9 +426,9 @@ bool boxes_overlap(const UiBox& a, const UiBox& b) {
   return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
 }
 
-bool same_look(const UiBatch& b, const Texture* texture, const UiQuad& q, const Tint& tint, bool opaque,
-               bool outlined) {
-  return b.texture == texture && b.alpha_only == q.alpha_only && b.clip == q.clip && b.tint == tint &&
+bool same_look(const UiBatch& b, const Texture* texture, bool alpha_only, const Vec4& clip, const Tint& tint,
+               bool opaque, bool outlined) {
+  return b.texture == texture && b.alpha_only == alpha_only && b.clip == clip && b.tint == tint &&
          b.opaque == opaque && b.outlined == outlined;
 }
 
@@ -365,7 +441,7 @@ uint32_t FramePlan::batch_for(const UiBox& box, const Texture* texture, const Ui
   // order. The search stops at the first batch with a quad in the way.
   constexpr size_t kLookBack = 16;
   for (size_t b = ui_batches.size(), looked = 0; b-- > 0 && looked < kLookBack; ++looked) {
-    if (same_look(ui_batches[b], texture, q, tint, opaque, outlined)) return uint32_t(b);
+    if (same_look(ui_batches[b], texture, q.alpha_only, q.clip, tint, opaque, outlined)) return uint32_t(b);
     const UiBatchQuads& held = batch_quads_[b];
     if (!boxes_overlap(held.bounds, box)) continue;
     for (uint32_t i : held.quads)
@@ -381,21 +457,26 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
     const UiQuad& q = ui.quads[i];
     if (q.color.a <= 0 || overlay_[i]) continue;
     const Tint& tint = tints_[i];
-    // A picture quad over one colour of its texture is that colour times the quad's.
+    const UiBox box{glm::min(glm::min(q.p0, q.p1), glm::min(q.p2, q.p3)),
+                    glm::max(glm::max(q.p0, q.p1), glm::max(q.p2, q.p3))};
+    // A picture quad over one colour of its texture is that colour times the quad's. A small see-through
+    // one stays a picture: it is blended either way, and the texel it samples costs less than the change of
+    // program and the draw of its own that a plain quad between pictures of the same texture takes.
     const Texture* texture = q.texture;
     Color colour = q.color;
     if (texture && !q.alpha_only) {
       const Vec2 lo = glm::min(glm::min(q.uv0, q.uv1), glm::min(q.uv2, q.uv3));
       const Vec2 hi = glm::max(glm::max(q.uv0, q.uv1), glm::max(q.uv2, q.uv3));
       if (const std::optional<Color> flat = flat_regions_.colour_of(*texture, lo, hi)) {
-        texture = nullptr;
-        colour *= *flat;
+        const Vec2 size = box.hi - box.lo;
+        if ((colour * *flat).a >= 1 || size.x * size.y >= float(kLeastPixels)) {
+          texture = nullptr;
+          colour *= *flat;
+        }
       }
     }
     // Plain once its flat texture is its colour.
     const bool opaque = !texture && !q.alpha_only && colour.a >= 1;
-    const UiBox box{glm::min(glm::min(q.p0, q.p1), glm::min(q.p2, q.p3)),
-                    glm::max(glm::max(q.p0, q.p1), glm::max(q.p2, q.p3))};
     if (opaque && scene.has_camera && hidden.size() + filled.size() < kMostHidden)
       if (const auto rect = pixels_covered(q, width, height)) {
         // The panel of a card: its pixels cleared to its colour with their depth, one pass over them where
@@ -427,12 +508,53 @@ void FramePlan::build_ui(const UiDrawList& ui, size_t first) {
                          {q.p2, q.uv2, colour, q.outline},
                          {q.p3, q.uv3, colour, q.outline}}}});
   }
+  join_later_batches();
   // The vertices batch by batch, each batch's quads in the order they came.
   ui_vertices.reserve(staged_.size() * 4);
   for (size_t b = 0; b < ui_batches.size(); ++b) {
+    if (ui_batches[b].quad_count == 0) continue;  // joined a later one
     ui_batches[b].first_quad = uint32_t(ui_vertices.size() / 4);
     for (uint32_t i : batch_quads_[b].quads)
       ui_vertices.insert(ui_vertices.end(), staged_[i].corners.begin(), staged_[i].corners.end());
+  }
+  ui_batches.erase(std::remove_if(ui_batches.begin(), ui_batches.end(),
+                                  [](const UiBatch& b) { return b.quad_count == 0; }),
+                   ui_batches.end());
+}
+
+bool FramePlan::batches_overlap(const UiBatchQuads& a, const UiBatchQuads& b) const {
+  if (!boxes_overlap(a.bounds, b.bounds)) return false;
+  for (uint32_t i : a.quads) {
+    if (!boxes_overlap(staged_[i].box, b.bounds)) continue;
+    for (uint32_t j : b.quads)
+      if (boxes_overlap(staged_[i].box, staged_[j].box)) return true;
+  }
+  return false;
+}
+
+void FramePlan::join_later_batches() {
+  // A quad joins an earlier batch of its look as it comes; a batch whose quads share no pixel with any of the
+  // batches after it up to a later batch of its look is drawn with that one too, its quads first. Either way
+  // quads only pass others they share no pixel with. A run frame's score, drawn before the panels and the
+  // text on them, goes with the text.
+  constexpr size_t kLookAhead = 16;
+  for (size_t b = 0; b < ui_batches.size(); ++b) {
+    if (ui_batches[b].quad_count == 0) continue;
+    for (size_t c = b + 1, looked = 0; c < ui_batches.size() && looked < kLookAhead; ++c) {
+      if (ui_batches[c].quad_count == 0) continue;
+      ++looked;
+      UiBatchQuads &from = batch_quads_[b], &to = batch_quads_[c];
+      const UiBatch& t = ui_batches[c];
+      if (same_look(ui_batches[b], t.texture, t.alpha_only, t.clip, t.tint, t.opaque, t.outlined)) {
+        to.quads.insert(to.quads.begin(), from.quads.begin(), from.quads.end());
+        to.bounds = {glm::min(to.bounds.lo, from.bounds.lo), glm::max(to.bounds.hi, from.bounds.hi)};
+        ui_batches[c].quad_count += ui_batches[b].quad_count;
+        ui_batches[b].quad_count = 0;
+        from.quads.clear();
+        break;
+      }
+      if (batches_overlap(from, to)) break;
+    }
   }
 }
 

@@ -15,6 +15,8 @@
 
 namespace qe {
 
+class MeshRenderer;
+
 // Per-instance vertex data (the layout the GL side feeds to the shaders).
 struct InstanceData {
   Mat4 model;
@@ -121,6 +123,16 @@ class FramePlan {
     bool unlit;
     uint64_t mesh_id;
     uint64_t texture_id;  // 0: none. Ids, not addresses: the same frame sorts the same way in every run.
+    uint32_t look;        // opaque: into looks_
+  };
+  // What an opaque item is drawn with (the sort's keys before depth), and where its items go.
+  struct Look {
+    bool unlit;
+    uint64_t texture_id, mesh_id;
+    uint32_t count = 0, first = 0;
+    bool operator==(const Look& o) const {
+      return unlit == o.unlit && texture_id == o.texture_id && mesh_id == o.mesh_id;
+    }
   };
   void collect_meshes();
   void emit_batches(std::vector<Item>& items, std::vector<MeshBatch>& out);
@@ -135,8 +147,11 @@ class FramePlan {
 
   Vec4 frustum_[6];
   Vec3 camera_forward_{0, 0, 1};
-  float pixels_per_unit_ = 1;  // on screen, one unit at a depth of one unit
-  std::vector<Item> opaque_items_, transparent_items_;
+  float pixels_per_unit_ = 1;             // on screen, one unit at a depth of one unit
+  std::vector<MeshRenderer*> renderers_;  // this frame's, in the order they are walked
+  std::vector<Item> opaque_items_, transparent_items_, sorted_items_;
+  std::vector<Look> looks_;
+  std::vector<uint32_t> look_order_;
   std::vector<InstanceData> scratch_;
   FlatRegions flat_regions_;
   std::vector<Tint> tints_;
@@ -150,6 +165,10 @@ class FramePlan {
     UiBox bounds;                 // of all its quads
     std::vector<uint32_t> quads;  // into staged_
   };
+  // Moves the quads of a batch into a later batch of its look where nothing drawn between shares a pixel
+  // with them.
+  void join_later_batches();
+  bool batches_overlap(const UiBatchQuads& a, const UiBatchQuads& b) const;
   std::vector<StagedQuad> staged_;
   std::vector<UiBatchQuads> batch_quads_;  // one a batch (kept, with their capacity, between frames)
 };
