@@ -305,8 +305,24 @@ void HouseAdNetwork::advance(double now) {
     settle(lock);
     return;
   }
+  // A tick with no load due and nothing waiting to go out settles nothing: the thread is not woken for it
+  // (a round trip to it costs more than a quiet frame's game work). Every event still comes from it.
+  if (raises_.empty() && !load_due()) {
+    done_ = tick;
+    return;
+  }
   wake_.notify_one();
   settled_.wait(lock, [&] { return done_ >= tick; });
+}
+
+bool HouseAdNetwork::load_due() const {
+  for (auto& w : entries_)
+    if (auto e = w.lock(); e && due(*e)) return true;
+  return false;
+}
+
+bool HouseAdNetwork::due(const Entry& e) const {
+  return e.state == State::Loading && e.due <= now_ + 1e-9;
 }
 
 // The network's thread: at every tick, settle the loads that are due, then raise what waits to go out.
@@ -323,7 +339,7 @@ void HouseAdNetwork::run() {
 void HouseAdNetwork::settle(std::unique_lock<std::mutex>& lock) {
   const uint64_t tick = tick_;
   for (auto& w : entries_)
-    if (auto e = w.lock(); e && e->state == State::Loading && e->due <= now_ + 1e-9) {
+    if (auto e = w.lock(); e && due(*e)) {
       e->state = e->fill ? State::Loaded : State::Idle;
       queue(e, e->fill ? Event::Loaded : Event::Failed);
     }

@@ -96,6 +96,8 @@ class HouseAdNetwork : public AdNetwork {
   };
   void run();
   void settle(std::unique_lock<std::mutex>& lock);  // one tick's work, on whichever thread runs it
+  bool due(const Entry& e) const;                   // a load that this tick settles
+  bool load_due() const;                            // any
   void queue(const std::shared_ptr<Entry>& e, Event ev);
   void track(const std::shared_ptr<Entry>& e, const std::string& unit);
   void end_showing_locked();
