@@ -2,6 +2,7 @@
 
 #include "platform/scene/registry.h"
 
+#include "game/run_flags.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/world.h"
 #include "track/opsticle.h"
@@ -24,7 +25,11 @@ void Destroy_Object::start() {
 // The first fill runs on the first frame whatever the run state: the walls are up before the play button.
 void Destroy_Object::update() {
   if (!FirstLoop) {
-    warm_next_stretch();
+    if (run_flags::game_starting) ran_ = true;
+    if (ran_ && !run_flags::game_starting)
+      warm_first_fill();
+    else
+      warm_next_stretch();
     return;
   }
   for (int i = 0; i < kFirstFillPairs; ++i) lay_wall_pair(kFirstFillRight, kFirstFillLeft);
@@ -77,6 +82,19 @@ void Destroy_Object::warm_next_stretch() {
     if (i < Left_Side.size()) w.warm_ready(Left_Side[i], kWarmCopies, warm_part_, kWarmFrames);
   }
   ++warm_part_;
+}
+
+// After a crash the next scene's first fill is a tap away (a restart loads this scene again, and its road
+// lays its first stretch in its first frame from the same templates' ready copies). While the run stands
+// over, those copies are fetched into the cache a share a frame, round and round: the tap comes unannounced,
+// and copies made a run ago are cold.
+void Destroy_Object::warm_first_fill() {
+  qe::World& w = world();
+  for (size_t i = 0; i < kFirstFillRight.size(); ++i) {
+    if (i < Right_Side.size()) w.warm_ready(Right_Side[i], kFirstFillCopies, warm_part_, kFirstFillParts);
+    if (i < Left_Side.size()) w.warm_ready(Left_Side[i], kFirstFillCopies, warm_part_, kFirstFillParts);
+  }
+  warm_part_ = (warm_part_ + 1) % kFirstFillParts;
 }
 
 void Destroy_Object::on_trigger_exit(qe::Collider& other) {

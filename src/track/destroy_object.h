@@ -54,11 +54,15 @@ class Destroy_Object : public qe::Component {
   void recycle_road(qe::GameObject& piece);
   void remove(qe::GameObject& o);
   void warm_next_stretch();
+  void warm_first_fill();
 
   // A recycling's walls are fetched over the last frames before it; each height is drawn about one pair in
   // five, so this many copies of each cover nearly every stretch.
   static constexpr size_t kWarmFrames = 4;
   static constexpr size_t kWarmCopies = kRecyclingPairs / 5 + kRecyclingPairs / 10;
+  // While the run stands over, the next first fill's walls are fetched a share a frame, round and round.
+  static constexpr size_t kFirstFillParts = 16;
+  static constexpr size_t kFirstFillCopies = kFirstFillPairs / 5 + kFirstFillPairs / 10;
 
   [[maybe_unused]] int WallsetChoise = 0;  // no step reads these two
   float roadSpwanpos = 620;
@@ -73,6 +77,7 @@ class Destroy_Object : public qe::Component {
   float box_back_ = 0;  // the back of the sweeper's box, from its position along the road
   float last_z_ = 0;
   size_t warm_part_ = 0;
+  bool ran_ = false;  // a run was played in this scene: once it stands over, a restart is a tap away
   TemplateSlots slots_{"Destroy_Object"};
 };
 
