@@ -109,7 +109,9 @@ TEST(FramePlan, OpaqueDrawsComeByProgramTextureAndMeshEachNearToFar) {
       return std::tuple(!b.shader->lit, b.texture ? b.texture->id() : 0, b.mesh->id());
     };
     for (size_t b = 0; b < plan.opaque.size(); ++b) {
-      if (b > 0) EXPECT_LT(key(plan.opaque[b - 1]), key(plan.opaque[b])) << meshes << " meshes, draw " << b;
+      if (b > 0) {
+        EXPECT_LT(key(plan.opaque[b - 1]), key(plan.opaque[b])) << meshes << " meshes, draw " << b;
+      }
       const MeshBatch& m = plan.opaque[b];
       for (uint32_t i = m.first_instance + 1; i < m.first_instance + m.instance_count; ++i) {
         const InstanceData &x = plan.instances[i - 1], &y = plan.instances[i];
