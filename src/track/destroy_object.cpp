@@ -75,12 +75,8 @@ void Destroy_Object::warm_next_stretch() {
     return;
   }
   if (warm_part_ >= kWarmFrames) return;
-  qe::World& w = world();
-  w.warm_ready(Road, 1, warm_part_, kWarmFrames);
-  for (size_t i = 0; i < kRecyclingRight.size(); ++i) {
-    if (i < Right_Side.size()) w.warm_ready(Right_Side[i], kWarmCopies, warm_part_, kWarmFrames);
-    if (i < Left_Side.size()) w.warm_ready(Left_Side[i], kWarmCopies, warm_part_, kWarmFrames);
-  }
+  world().warm_ready(Road, 1, warm_part_, kWarmFrames);
+  warm_walls(kWarmCopies, warm_part_, kWarmFrames);
   ++warm_part_;
 }
 
@@ -89,12 +85,17 @@ void Destroy_Object::warm_next_stretch() {
 // over, those copies are fetched into the cache a share a frame, round and round: the tap comes unannounced,
 // and copies made a run ago are cold.
 void Destroy_Object::warm_first_fill() {
-  qe::World& w = world();
-  for (size_t i = 0; i < kFirstFillRight.size(); ++i) {
-    if (i < Right_Side.size()) w.warm_ready(Right_Side[i], kFirstFillCopies, warm_part_, kFirstFillParts);
-    if (i < Left_Side.size()) w.warm_ready(Left_Side[i], kFirstFillCopies, warm_part_, kFirstFillParts);
-  }
+  warm_walls(kFirstFillCopies, warm_part_, kFirstFillParts);
   warm_part_ = (warm_part_ + 1) % kFirstFillParts;
+}
+
+// Share `part` of `parts` of the next `copies` ready copies of each wall height a pair can draw, both sides.
+void Destroy_Object::warm_walls(size_t copies, size_t part, size_t parts) {
+  qe::World& w = world();
+  for (size_t i = 0; i < kRecyclingRight.size(); ++i) {
+    if (i < Right_Side.size()) w.warm_ready(Right_Side[i], copies, part, parts);
+    if (i < Left_Side.size()) w.warm_ready(Left_Side[i], copies, part, parts);
+  }
 }
 
 void Destroy_Object::on_trigger_exit(qe::Collider& other) {

@@ -55,6 +55,7 @@ class Destroy_Object : public qe::Component {
   void remove(qe::GameObject& o);
   void warm_next_stretch();
   void warm_first_fill();
+  void warm_walls(size_t copies, size_t part, size_t parts);
 
   // A recycling's walls are fetched over the last frames before it; each height is drawn about one pair in
   // five, so this many copies of each cover nearly every stretch.

@@ -64,10 +64,7 @@ const AtlasGlyph& GlyphCache::glyph(bool bold, int bucket, uint32_t code_point, 
   auto it = b.glyphs.find(code_point);
   if (it != b.glyphs.end()) return it->second;
   // The one on its way in (warm) is finished; any other is made whole now, beside it.
-  if (making_ && making_->bucket == &b && making_->code_point == code_point) {
-    write_rows(*making_, making_->h);
-    return finish_making();
-  }
+  if (making_ && making_->bucket == &b && making_->code_point == code_point) return finish_making();
   Making m = start(b, bucket, bold, code_point, outline);
   write_rows(m, m.h);
   return b.glyphs.emplace(code_point, m.g).first->second;
@@ -77,10 +74,7 @@ bool GlyphCache::warm(bool bold, int bucket, uint32_t code_point, OutlineMoves o
   Bucket& b = buckets_[{bold, bucket, outline}];
   if (b.glyphs.count(code_point)) return true;
   if (!making_ || making_->bucket != &b || making_->code_point != code_point) {
-    if (making_) {
-      write_rows(*making_, making_->h);
-      finish_making();
-    }
+    if (making_) finish_making();
     making_ = start(b, bucket, bold, code_point, outline);
     budget -= making_->bm.width * making_->bm.height;  // the rasterising
   }
@@ -100,8 +94,10 @@ bool GlyphCache::has(bool bold, int bucket, uint32_t code_point, OutlineMoves ou
   return it != buckets_.end() && it->second.glyphs.count(code_point) > 0;
 }
 
+// The glyph on its way in: the rows not written yet are written, and it is placed.
 const AtlasGlyph& GlyphCache::finish_making() {
   Making& m = *making_;
+  write_rows(m, m.h);
   const AtlasGlyph& g = m.bucket->glyphs.emplace(m.code_point, m.g).first->second;
   making_.reset();
   return g;

@@ -92,10 +92,10 @@ class GlyphCache {
   };
   Making start(Bucket& b, int bucket, bool bold, uint32_t code_point, OutlineMoves outline);
   void write_rows(Making& m, int rows);
-  const AtlasGlyph& finish_making();
+  const AtlasGlyph& finish_making();  // writes what rows are left
 
   std::map<std::tuple<bool, int, OutlineMoves>, Bucket> buckets_;  // by face, bucket and outline
-  std::vector<std::unique_ptr<Page>> pages_[2];  // plain glyphs, outlined ones
+  std::vector<std::unique_ptr<Page>> pages_[2];                    // plain glyphs, outlined ones
   std::optional<Making> making_;
 };
 
