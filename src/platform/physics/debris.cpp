@@ -141,6 +141,7 @@ void DebrisSet::find_floor(const btCollisionWorld& world, uint64_t step_index) {
 
 void DebrisSet::step(const btCollisionWorld& world, btBroadphaseInterface& broadphase,
                      const btVector3& gravity, float dt, uint64_t step_index) {
+  moved_ = false;
   if (pieces_.empty()) {
     idle_ = true;
     return;
@@ -199,6 +200,7 @@ void DebrisSet::step(const btCollisionWorld& world, btBroadphaseInterface& broad
   }
   const float span = owed_;
   owed_ = 0;
+  moved_ = true;
   // The share of an overlap put right per solve, as Bullet's fifth a step would over the steps it covers.
   erp_ = 1 - std::pow(1 - kErp, span / dt);
   gather_obstacles(broadphase, span, step_index);

@@ -25,6 +25,8 @@ class DebrisSet {
   // Room for `count` pieces arriving together, and for the contacts of a heap of them, written once.
   void expect(size_t count);
   bool empty() const { return pieces_.empty(); }
+  // Whether the last step moved any piece: a step of forces only leaves every pose as it was.
+  bool moved() const { return moved_; }
 
   // One step of `dt` against what `broadphase` holds (static colliders, triggers and Bullet's bodies) of
   // `world`.
@@ -107,6 +109,7 @@ class DebrisSet {
   uint64_t floor_step_ = 0;
   int steps_ = 0;        // physics steps taken by the pieces there are
   bool idle_ = true;     // the last step had no pieces
+  bool moved_ = false;   // the last step was one of motion
   float owed_ = 0;       // time since the pieces last moved
   btScalar erp_ = 0.2f;  // the share of an overlap put right in this solve
   // What is kept of the velocity and the spin over a step, for the last damping asked for: a burst's pieces

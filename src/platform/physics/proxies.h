@@ -75,6 +75,8 @@ struct BodyProxy : Proxy {
   bool debris_asked = false;  // Rigidbody::debris as built
   bool debris = false;        // in the world as a loose piece (DebrisSet), not in Bullet's
   bool body_in_slot = false;  // `body` was built in a slot taken ahead (body_slots.h)
+  // A loose piece whose Transform holds what sync_out last wrote from its pose, the pose unmoved since.
+  bool pose_written = false;
   int layer = 0;
   float min_extent = 0;
 };

@@ -2,6 +2,7 @@
 // the dynamic bodies back after it.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -31,9 +32,17 @@ std::string where(const Component& c) {
   return c.type().name + " on '" + c.game_object().path() + "'";
 }
 
+bool unturned(const Quat& q) {
+  const Quat identity(1, 0, 0, 0);
+  return std::memcmp(&q, &identity, sizeof q) == 0;
+}
+
 btTransform object_pose(GameObject& o) {
   const Transform& t = o.transform();
-  return btTransform(to_bt(t.rotation()), to_bt(t.position()));
+  const Quat q = t.rotation();
+  // Bullet's matrix of the unturned quaternion is the identity to the bit (a burst brings 125 pieces in).
+  if (unturned(q)) return btTransform(btMatrix3x3::getIdentity(), to_bt(t.position()));
+  return btTransform(to_bt(q), to_bt(t.position()));
 }
 
 // The world pose of a collider's shape: its object's pose moved by the scaled centre.
@@ -62,6 +71,13 @@ float bullet_damping(float drag) {
     answer = float(1.0 - std::pow(1.0 + double(drag) * Clock::kFixedStep, -1.0 / Clock::kFixedStep));
   }
   return answer;
+}
+
+// Whether writing a body's pose back into its Transform, as sync_out does, would leave the Transform as it is
+// when the body was taken in at it: a root's position comes back as it went, and an unturned rotation (a
+// burst's piece) goes through Bullet's matrix and back to the same bits; another rotation may not.
+bool reads_back(const GameObject& o) {
+  return !o.parent() && unturned(o.transform().rotation());
 }
 
 // GameObject::active_in_hierarchy, inlined for the scan of every collider.
@@ -558,6 +574,7 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
   enter_world(b);
   b.dirty = false;
   b.version = b.object->transform().version();
+  b.pose_written = b.debris && reads_back(*b.object);
   b.moved_step = step_index;
 }
 
@@ -595,6 +612,7 @@ void PhysicsWorld::Impl::teleport(BodyProxy& b, uint64_t version) {
   const btTransform from = b.body->getWorldTransform();
   b.version = version;
   b.moved_step = step_index;
+  b.pose_written = false;
   // A loose piece reports nothing, so nothing it jumps through needs to know.
   if (!b.kinematic && !b.debris && !b.parts.empty() &&
       (to.getOrigin() - from.getOrigin()).length() > 0.5f * b.min_extent) {
@@ -611,11 +629,15 @@ void PhysicsWorld::Impl::teleport(BodyProxy& b, uint64_t version) {
 void PhysicsWorld::Impl::sync_out() {
   for (BodyProxy* b : bodies) {
     if (!b->in_world || b->kinematic || !b->body->isActive()) continue;
+    // A loose piece after a step of forces only: its Transform already reads its pose (a heap is a hundred
+    // pieces, and every other step is one of forces only).
+    if (b->pose_written && !debris.moved()) continue;
     const btTransform& t = b->body->getWorldTransform();
     Transform& tr = b->object->transform();
     tr.set_position(to_vec(t.getOrigin()));
     tr.set_rotation(to_quat(t.getRotation()));
     b->version = tr.version();
+    b->pose_written = b->debris && !b->object->parent();
     // Its parts on its own object moved with it: the next scan need not look at them (a burst is a hundred
     // bodies moved every step).
     for (ColliderProxy* p : b->parts)
