@@ -407,6 +407,15 @@ void report_least(const std::vector<FrameLog>& runs) {
   row("the frames after a road recycling", after_recycling);
   row("the 4 plain frames before one", before_recycling);
   row("the crash's burst", burst);
+  {
+    // Each burst on its own: a crash or two in a run, and the row above shows only the slower.
+    std::string line;
+    for (size_t i = 0; i < n; ++i)
+      if (same[i] && first.what[i] == 3)
+        line += (line.empty() ? "" : ", ") + std::to_string(i) + " (" +
+                std::to_string(x(least[i])).substr(0, 4) + " x)";
+    if (!line.empty()) std::printf("    the bursts: frames %s\n", line.c_str());
+  }
   row("after a crash, to the restart", between);
   for (size_t at : first.loads) {
     std::string line;
