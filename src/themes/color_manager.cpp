@@ -46,11 +46,15 @@ void WallColor::prepare_ahead() {
 }
 
 // The object's first renderer. Components are only ever added at the end or taken out, so the one found ahead
-// (still alive: its handle says so) is still the first while it stands where it stood.
+// is still the first while it stands where it stood. Whether the component standing there is that one is told
+// by its own handle, read from the component (which the dressing reads next anyway) rather than looked up in
+// the world's table: a stretch's first frame dresses hundreds, each table entry a line of its own.
 qe::MeshRenderer* WallColor::renderer() const {
   const auto& all = game_object().components();
-  qe::MeshRenderer* r = found_.get();
-  if (r && found_at_ < all.size() && all[found_at_].get() == r) return r;
+  if (found_.is_set() && found_at_ < all.size()) {
+    qe::Component* at = all[found_at_].get();
+    if (qe::Ref<qe::Component>(at).id() == found_.id()) return static_cast<qe::MeshRenderer*>(at);
+  }
   return get_component<qe::MeshRenderer>();
 }
 

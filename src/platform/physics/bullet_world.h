@@ -236,6 +236,9 @@ struct qe::PhysicsWorld::Impl {
   std::vector<Reach> reach;                               // what each body could reach in the coming step
   std::vector<std::pair<btVector3, btVector3>> partners;  // what new waiting ones could meet (scratch)
   bool deferred_entry = true;
+  // Whether this step takes in and enters its few by turn: not in a frame that brought objects into the scene
+  // nor in the one after it (their creation and first-frame steps are work enough), only what could be met.
+  bool by_turn = true;
   bool bulk_leave = true;     // every collider leaving at once empties the broadphase at once (flush_leaving)
   bool exact_queries = true;  // overlap_sphere's own test, or Bullet's closest points
   std::vector<GameObject*> scratch_objects;  // add(Rigidbody)'s walk down the tree

@@ -167,6 +167,7 @@ bool PhysicsWorld::layers_collide(int a, int b) const {
 
 void PhysicsWorld::step_physics(float dt) {
   settle();
+  impl_->by_turn = !world_ || world_->quiet_frame();
   impl_->step(dt);
 }
 

@@ -166,13 +166,14 @@ void PhysicsWorld::Impl::enter_due() {
            std::any_of(reach.begin(), reach.end(),
                        [&w](const Reach& r) { return overlap(w.lo, w.hi, r.lo, r.hi); });
   };
-  size_t taken = 0;
+  // Out of turn, the budgets start spent: only what could be met goes in.
+  size_t taken = by_turn ? 0 : kTakenInPerStep;
   take_in_pending_if([&](const Waiting& w) {
     const bool take = taken < kTakenInPerStep || reached(w);
     taken += take;
     return take;
   });
-  size_t entered = 0, kept = 0;
+  size_t entered = by_turn ? 0 : kEnteringPerStep, kept = 0;
   for (Waiting& w : waiting) {
     const bool due = entered < kEnteringPerStep || reached(w);
     if (due) {

@@ -41,6 +41,8 @@ class Component {
   // Enabled and on an object active in the hierarchy: the per-frame moments run.
   bool active_and_enabled() const { return enabled_ && object_->active_in_hierarchy(); }
   bool destroyed() const { return destroyed_; }
+  // Whether its first-frame step ran. A type with no first-frame step and no per-frame step is never
+  // started: nothing waits for it.
   bool started() const { return started_; }
   template <class T>
   T* get_component() const {

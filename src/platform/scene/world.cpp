@@ -128,7 +128,9 @@ void World::awake_component(Component* c) {
   if (ph & kPhaseLateUpdate) late_.push_back(c);
   if (ph & kPhaseFixedUpdate) fixed_.push_back(c);
   if (ph & kPhaseFocus) focus_.push_back(c);
-  pending_start_.push_back(c);
+  // Only a component with a first-frame or per-frame step waits for its first frame: for the others (a
+  // renderer, a collider: most of a stretch of walls) being started changes nothing.
+  if (ph & (kPhaseStart | kPhaseUpdate | kPhaseLateUpdate | kPhaseFixedUpdate)) pending_start_.push_back(c);
   if (ph & kPhaseAwake) c->awake();
 }
 

@@ -138,8 +138,8 @@ class World {
   uint64_t objects_created() const { return next_order_ - 1; }
   // Whether the frame now running has brought no object into the scene yet, and the frame before it brought
   // none (their first-frame steps run in this one, and a stretch's colliders may arrive in it): work that can
-  // wait (copies made ahead, glyphs rasterised ahead) waits for such a frame, so that it never adds to a
-  // spawn's or to the frame after one.
+  // wait (copies made ahead, glyphs rasterised ahead, the physics' few waiting colliders a step by turn)
+  // waits for such a frame, so that it never adds to a spawn's or to the frame after one.
   bool quiet_frame() const { return next_order_ == frame_first_order_ && !brought_last_frame_; }
 
   // ---- objects that code builds, made ahead (ready_made.cpp) ----
