@@ -61,6 +61,14 @@ struct Grower : qe::Component {
 };
 qe::Ref<Recorder> Grower::Grown;
 
+// No moments of its own: a scene that goes never visits it.
+struct Plain : qe::Component {};
+
+// Its destruction step makes a new root object.
+struct Spawner : qe::Component {
+  void on_destroy() override { world().create_object("Born")->add_component<Recorder>()->label = "born"; }
+};
+
 void register_test_types(qe::Registry& r) {
   r.add<Recorder>("Recorder", [](qe::TypeBuilder<Recorder>& t) {
     t.field("label", &Recorder::label);
@@ -70,6 +78,8 @@ void register_test_types(qe::Registry& r) {
   });
   r.add<InheritsRecorder>("InheritsRecorder");
   r.add<Grower>("Grower");
+  r.add<Plain>("Plain");
+  r.add<Spawner>("Spawner");
   r.add<Keeper>("Keeper", [](qe::TypeBuilder<Keeper>& t) {
     t.statics([] { return qe::Json{{"alive", Keeper::Instance.alive()}}; }, [] { Keeper::Instance = {}; });
   });
@@ -268,6 +278,65 @@ TEST_F(WorldTest, ASceneThatGoesRunsEveryDestructionStepAndFreesWhatTheyAdd) {
   w->create_object("After")->add_component<Recorder>()->label = "after";
   w->frame(1.0f / 60.0f);
   EXPECT_FALSE(Grower::Grown.alive()) << "a reused slot does not revive the old handle";
+}
+
+// A scene that goes at its load, alone or with something destroyed just before: what a survivor holds of it
+// reads as gone, handles and raw pointers alike, no view or per-frame list meets it, the survivors go on, and
+// what a destruction step makes stays until the next load.
+TEST_F(WorldTest, ASceneThatGoesReadsAsGoneWhicheverWayItGoes) {
+  for (bool something_else_goes : {false, true}) {
+    SCOPED_TRACE(something_else_goes ? "something else goes too" : "only the scene goes");
+    w.reset();
+    reg.reset_statics();
+    w = std::make_unique<qe::World>(reg);
+    w->set_data_dir(QE_TEST_FIXTURES);
+    w->set_scene_catalogue({{0, "One", "one.json"}, {1, "Two", "two.json"}});
+    w->load_scene_now(0);
+    qe::GameObject* extra = w->create_object("Extra");
+    Plain* plain = extra->add_component<Plain>();
+    extra->add_component<Spawner>();
+    qe::GameObject* child = w->create_object("Child", extra);
+    child->add_component<Plain>();
+    qe::GameObject* keeper = w->find("Keeper");
+    ASSERT_NE(keeper, nullptr);
+    Recorder* kept = keeper->add_component<Recorder>();
+    kept->label = "kept";
+    qe::GameObject* kept_child = w->create_object("KeptChild", keeper);
+    kept_child->add_component<Plain>();
+    w->frame(1.0f / 60.0f);
+    const qe::Ref<Plain> plain_ref(plain);
+    const qe::ObjectRef child_ref(child), a_ref(w->find("A"));
+    ASSERT_EQ(w->components<Plain>().size(), 3u);
+    if (something_else_goes) w->destroy(w->find("B"));
+    g_events.clear();
+    w->load_scene(1);
+    w->frame(1.0f / 60.0f);
+    EXPECT_FALSE(plain_ref.alive());
+    EXPECT_FALSE(child_ref.alive());
+    EXPECT_FALSE(a_ref.alive());
+    EXPECT_TRUE(plain->destroyed()) << "its memory is still there, and reads as destroyed";
+    EXPECT_EQ(w->components<Plain>().size(), 1u) << "only the survivor's child's";
+    EXPECT_EQ(w->components<Plain>().first(), kept_child->get_component<Plain>());
+    EXPECT_NE(index_of("destroy A"), SIZE_MAX);
+    EXPECT_NE(index_of("update kept"), SIZE_MAX);
+    EXPECT_EQ(index_of("update A"), SIZE_MAX);
+    qe::GameObject* born = w->find("Born");
+    ASSERT_NE(born, nullptr) << "made by a destruction step of the scene that went";
+    EXPECT_EQ(w->find("Keeper"), keeper);
+    EXPECT_EQ(w->find("Keeper/KeptChild"), kept_child);
+    g_events.clear();
+    w->run_frames(40);
+    EXPECT_NE(index_of("update born"), SIZE_MAX);
+    EXPECT_NE(index_of("update kept"), SIZE_MAX);
+    // The next load takes what the last one's destruction step made, and reused slots stay stale.
+    const qe::ObjectRef born_ref(born);
+    w->load_scene(0);
+    w->frame(1.0f / 60.0f);
+    EXPECT_FALSE(born_ref.alive());
+    EXPECT_FALSE(plain_ref.alive());
+    EXPECT_EQ(w->find("Keeper"), keeper);
+    EXPECT_EQ(w->components<Plain>().size(), 1u);
+  }
 }
 
 TEST_F(WorldTest, AChildDestroyedBeforeItsParentInOneFrameIsFreedOnce) {
