@@ -479,9 +479,10 @@ void World::collect_destroyed() {
 // thousand objects with it, and handing all their blocks back to the allocator at once costs as much as
 // several frames (even 256 a frame made each of the frames after a restart twice an ordinary one; 64 a frame
 // still hands back a stretch of road long before the next one goes). Nothing can reach them any more (their
-// ids are stale, no list holds them), and their destructors only free memory.
+// ids are stale, no list holds them), and their destructors only free memory. A frame whose own destruction
+// took more than that many (the run's start takes the two hundred walls laid behind the start) has done its
+// share and frees nothing.
 void World::free_destroyed() {
-  constexpr size_t kFreedPerFrame = 64;
   const size_t keep = to_free_.size() > kFreedPerFrame ? to_free_.size() - kFreedPerFrame : 0;
   to_free_.resize(keep);
 }

@@ -304,6 +304,7 @@ class World {
   std::vector<GameObject*> to_destroy_;
   std::vector<Component*> destroyed_alone_;           // components destroyed without their object
   std::vector<std::unique_ptr<GameObject>> to_free_;  // destroyed, out of reach, freed a few a frame
+  static constexpr size_t kFreedPerFrame = 64;
   Scheduler scheduler_;
 
   std::vector<std::string> holds_;
