@@ -50,6 +50,12 @@ World::World(Registry& registry)
       scheduler_(clock_, log_, [this](SlotId id) { return resolve_component(id); }) {
   assert(!g_world && "only one world at a time");
   g_world = this;
+  // A pool that outgrows its list moves every slot to a new block, whose pages the copy then touches for the
+  // first time: 128 KiB of components in one frame of play once the live objects, the ready copies and the
+  // scene made ahead first pass 8192 components (the frame cost twice a plain one in page faults alone).
+  // Room taken now is only address space until slots are used.
+  objects_.reserve(kObjectSlotsAhead);
+  component_slots_.reserve(kComponentSlotsAhead);
   prefs_ = make_memory_store();
   settings_.set_log([this](const std::string& line) { log_.write(line); });
 }

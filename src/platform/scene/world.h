@@ -286,6 +286,9 @@ class World {
   std::unique_ptr<PrefStore> prefs_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
 
+  // The slots a run of the game comes to hold (its scene, the copies made ahead and the scene made ahead),
+  // with room to spare.
+  static constexpr size_t kObjectSlotsAhead = 8192, kComponentSlotsAhead = 16384;
   SlotPool<std::unique_ptr<GameObject>> objects_;
   SlotPool<Component*> component_slots_;
   std::vector<GameObject*> roots_;
