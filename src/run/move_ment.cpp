@@ -41,6 +41,10 @@ void MoveMent::awake() {
 void MoveMent::start() {
   invoke("ShowAds", 1);
   speed = 20;
+  // The ramp's first line is written in the frame the run starts, and the first number a process turns into
+  // text and back runs the C library's conversions cold (their code and tables): that is done here, behind
+  // the loading overlay, with the line's own number.
+  float_text(speed + 0.2f);
   mat = get_component<qe::MeshRenderer>();
   Rigid = get_component<qe::Rigidbody>();
 }

@@ -43,7 +43,6 @@ std::shared_ptr<qe::Sprite> ColorManager1::pick(const std::vector<std::shared_pt
 }
 
 void ColorManager1::update() {
-  work_out_next_tints();
   if (!GameCon) GameCon = std::make_shared<qe::Material>(shader);
   qe::Material& m = *GameCon;
   m.shader = shader;
@@ -51,6 +50,12 @@ void ColorManager1::update() {
   m.texture_offset = qe::Vec2(0);
   m.texture_scale = qe::Vec2(1);
   m.color = qe::Color(1);
+}
+
+// The looks wait for frames that bring nothing into the scene: the run's start (the walls laid behind the
+// start going, the first pattern laid) and a stretch of road coming in have enough to do.
+void ColorManager1::late_update() {
+  if (world().quiet_frame()) work_out_next_tints();
 }
 
 std::shared_ptr<qe::Texture> ColorManager1::obstacle_texture() const {

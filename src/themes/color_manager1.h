@@ -34,6 +34,7 @@ class ColorManager1 : public qe::Component {
 
   void awake() override;
   void update() override;
+  void late_update() override;
 
   // The drawn theme index (0 to 8).
   int theme() const { return theme_; }
@@ -58,8 +59,8 @@ class ColorManager1 : public qe::Component {
   };
   qe::Color hue() const;
   mutable Tints tints_;
-  // The tints of every theme the next visit may draw, worked out a few looks a frame while this one shows,
-  // so that the frame the next visit's scene loads finds its tints known.
+  // The tints of every theme the next visit may draw, worked out a few looks a quiet frame while this one
+  // shows, so that the frame the next visit's scene loads finds its tints known.
   void work_out_next_tints();
   size_t next_tint_ = 0;
   std::optional<qe::ScaleSearch> searching_;

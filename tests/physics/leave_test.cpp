@@ -1,6 +1,7 @@
-// When every collider in Bullet leaves together (a scene that goes), the broadphase is emptied at once: each
-// scene is played twice, with the colliders leaving one by one and all at once, and must play the same, step
-// for step: the same events, the same positions, the same counts.
+// When every collider in Bullet leaves together (a scene that goes), the broadphase is emptied at once, and a
+// batch of them leaves without Bullet's looks through the pairs for each: each scene is played twice, with
+// the colliders leaving one by one through Bullet and in bulk, and must play the same, step for step: the
+// same events, the same positions, the same counts.
 #include "trace.h"
 
 namespace qe::testing {
@@ -70,6 +71,21 @@ const SceneCase kScenes[] = {
        t.step(p, {ball});
        keep->set_active(true);
        for (int i = 0; i < 120; ++i) t.step(p, {ball});
+       count_in_bullet(p, t);
+       return t;
+     }},
+    {"the walls behind the ball go together (more than a batch, not everything), new ones come in among the "
+     "rest, and the ball rolls on through them",
+     [](Play& p) {
+       Trace t;
+       std::vector<GameObject*> first = lay_run(p, "Ball");
+       GameObject* ball = first.back();
+       for (int i = 0; i < 40; ++i) t.step(p, {ball});
+       for (size_t i = 0; i < 50; i += 2) p.world->destroy(first[i]);
+       t.step(p, {ball});
+       count_in_bullet(p, t);
+       std::vector<GameObject*> more = stretch(p, 1, 20, 2.2f);
+       for (int i = 0; i < 90; ++i) t.step(p, {ball, more.front()});
        count_in_bullet(p, t);
        return t;
      }},

@@ -79,6 +79,18 @@ void Broadphase::drop_all() {
   m_needcleanup = true;
 }
 
+void Broadphase::drop_unpaired(btBroadphaseProxy* absproxy) {
+  auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+  m_sets[proxy->stage == STAGECOUNT ? 1 : 0].remove(proxy->leaf);
+  if (proxy->links[0])
+    proxy->links[0]->links[1] = proxy->links[1];
+  else
+    m_stageRoots[proxy->stage] = proxy->links[1];
+  if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+  btAlignedFree(proxy);
+  m_needcleanup = true;
+}
+
 void Broadphase::free_dropped(size_t blocks) {
   for (; blocks > 0 && !dropped_.empty(); --blocks) {
     btDbvtNode* node = dropped_.back();

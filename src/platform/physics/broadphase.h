@@ -29,6 +29,9 @@ class Broadphase : public btDbvtBroadphase {
   // pairs already gone: the trees and stage lists are left empty, as removing them one by one would leave
   // them, and their memory goes back a slice at a time (free_dropped).
   void drop_all();
+  // A proxy that is in no pair any more leaves its tree and its stage's list and is freed, as Bullet's own
+  // removal leaves them, without looking through the pairs for it.
+  void drop_unpaired(btBroadphaseProxy* proxy);
   // Hands back up to `blocks` of what drop_all let go (a tree node, and a proxy with its leaf).
   void free_dropped(size_t blocks);
   ~Broadphase() override;

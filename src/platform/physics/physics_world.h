@@ -80,8 +80,9 @@ class PhysicsWorld : public Subsystem, private ComponentWatcher {
   // could meet them (on by default). Nothing the game sees depends on it; tests compare the two.
   void set_deferred_entry(bool on);
   // When every collider in Bullet leaves together (a scene that goes), Bullet's list and broadphase are
-  // emptied at once rather than one removal each, and the broadphase's memory goes back over the next frames
-  // (on by default). Nothing the game sees depends on it; tests compare the two.
+  // emptied at once rather than one removal each, and the broadphase's memory goes back over the next frames;
+  // a batch of colliders leaving together leaves Bullet's list and trees without a removal each (on by
+  // default). Nothing the game sees depends on it; tests compare the two.
   void set_bulk_leave(bool on);
   // overlap_sphere tells what the sphere touches by its own test of the shapes as Bullet's narrowphase sees
   // them (on by default), or by Bullet's closest-point test, which takes thousands of instructions a box.

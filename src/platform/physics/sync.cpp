@@ -400,6 +400,24 @@ void PhysicsWorld::Impl::flush_leaving() {
     leaving.clear();
     return;
   }
+  if (leaving.size() >= kBatch && bulk_leave) {
+    // Their pairs are gone: each one's proxy leaves its tree and Bullet's list as Bullet's removal takes it
+    // out, without the two looks through every pair that removal makes for each (two hundred walls go at the
+    // run's start).
+    btCollisionObjectArray& all = world.getCollisionObjectArray();
+    for (ColliderProxy* p : leaving) {
+      broadphase.drop_unpaired(p->own->getBroadphaseHandle());
+      p->own->setBroadphaseHandle(nullptr);
+      const int at = p->own->getWorldArrayIndex();
+      all.swap(at, all.size() - 1);
+      all.pop_back();
+      if (at < all.size()) all[at]->setWorldArrayIndex(at);
+      p->own->setWorldArrayIndex(-1);
+      p->leaving = false;
+    }
+    leaving.clear();
+    return;
+  }
   for (ColliderProxy* p : leaving) {
     world.removeCollisionObject(p->own);
     p->leaving = false;

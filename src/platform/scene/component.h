@@ -3,6 +3,7 @@
 // frame order of the engine (see world.h).
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/scene/object.h"
@@ -87,13 +88,15 @@ class Component {
 };
 
 // A component of exactly T is told by its type alone; only the others need the full cast (to find a T they
-// derive from). The first frame of a stretch of walls asks this hundreds of times.
+// derive from), and none does when nothing can derive from T. The first frame of a stretch of walls asks this
+// hundreds of times, and the UI's layout asks each element for a group and a list it seldom has.
 template <class T>
 T* GameObject::get_component() const {
   for (auto& c : components_) {
     Component* raw = c.get();
     if (typeid(*raw) == typeid(T)) return static_cast<T*>(raw);
-    if (auto* t = dynamic_cast<T*>(raw)) return t;
+    if constexpr (!std::is_final_v<T>)
+      if (auto* t = dynamic_cast<T*>(raw)) return t;
   }
   return nullptr;
 }

@@ -58,6 +58,11 @@ class SlotPool {
     return item;
   }
   size_t size() const { return slots_.size() - free_.size(); }
+  // Room for `n` slots (and as many free ones) before either list must move.
+  void reserve(size_t n) {
+    slots_.reserve(n);
+    free_.reserve(n);
+  }
   // Every item in the pool, in slot order.
   template <class F>
   void for_each(F&& f) const {

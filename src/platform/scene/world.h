@@ -286,6 +286,9 @@ class World {
   std::unique_ptr<PrefStore> prefs_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
 
+  // The slots a run of the game comes to hold (its scene, the copies made ahead and the scene made ahead),
+  // with room to spare.
+  static constexpr size_t kObjectSlotsAhead = 8192, kComponentSlotsAhead = 16384;
   SlotPool<std::unique_ptr<GameObject>> objects_;
   SlotPool<Component*> component_slots_;
   std::vector<GameObject*> roots_;
@@ -304,6 +307,7 @@ class World {
   std::vector<GameObject*> to_destroy_;
   std::vector<Component*> destroyed_alone_;           // components destroyed without their object
   std::vector<std::unique_ptr<GameObject>> to_free_;  // destroyed, out of reach, freed a few a frame
+  static constexpr size_t kFreedPerFrame = 64;
   Scheduler scheduler_;
 
   std::vector<std::string> holds_;

@@ -117,7 +117,9 @@ void World::frame(float dt) {
   // 9. after-frame work
   run(late_, [](Component* c) { c->late_update(); });
   // 10. deferred destruction
+  const size_t to_free_before = to_free_.size();
   collect_destroyed();
+  const bool took_many = to_free_.size() > to_free_before + kFreedPerFrame;
   // The frame that loaded a scene and the one after it (which takes the first fill's colliders in and starts
   // its walls) free nothing of what went before and make nothing ahead. Otherwise copies are made ahead only
   // in frames that brought nothing into the scene, and the scene's own copy only in frames that made no
@@ -126,7 +128,7 @@ void World::frame(float dt) {
     --busy_after_load_;
     note_taken();
   } else {
-    free_destroyed();
+    if (!took_many) free_destroyed();
     const size_t objects_before = objects_.size();
     if (quiet_frame()) {
       prepare_ready();

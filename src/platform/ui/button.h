@@ -36,7 +36,7 @@ struct FieldCodec<ClickBindings> {
   static void remap(ClickBindings& b, const RemapFn& fn);
 };
 
-class Button : public Component {
+class Button final : public Component {
  public:
   static void describe(TypeBuilder<Button>& t);
   bool interactable = true;

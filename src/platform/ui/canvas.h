@@ -10,7 +10,7 @@
 
 namespace qe {
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   static void describe(TypeBuilder<Canvas>& t);
   Vec2 reference_resolution{1080, 1920};

@@ -4,7 +4,7 @@
 
 namespace qe {
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   static void describe(TypeBuilder<CanvasGroup>& t);
   float alpha = 1.0f;  // 0..1

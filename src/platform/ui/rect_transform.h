@@ -9,7 +9,7 @@
 
 namespace qe {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   static void describe(TypeBuilder<RectTransform>& t);
   Vec2 anchor_min{0.5f, 0.5f};

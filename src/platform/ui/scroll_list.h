@@ -13,7 +13,7 @@
 
 namespace qe {
 
-class ScrollList : public Component {
+class ScrollList final : public Component {
  public:
   static void describe(TypeBuilder<ScrollList>& t);
   ObjectRef content;

@@ -13,7 +13,7 @@
 
 namespace qe {
 
-class Slider : public Component {
+class Slider final : public Component {
  public:
   static void describe(TypeBuilder<Slider>& t);
   float min_value = 0;

@@ -10,7 +10,7 @@
 
 namespace qe {
 
-class Text : public Component {
+class Text final : public Component {
  public:
   static void describe(TypeBuilder<Text>& t);
   std::string text;

@@ -12,7 +12,7 @@
 
 namespace qe {
 
-class Image : public Component {
+class Image final : public Component {
  public:
   static void describe(TypeBuilder<Image>& t);
   std::shared_ptr<Sprite> sprite;  // optional
