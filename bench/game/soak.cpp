@@ -12,11 +12,16 @@
 // and then the rows again from each frame's least CPU time of the N: the runs do the same work frame by
 // frame, so the least of them is the game's own cost with what the shared machine took of the core and its
 // caches (another program's burst, an interrupt) left out as far as it can be.
+// "idle=MS" sleeps MS milliseconds after each frame, outside its timing, as the rendered game's main thread
+// waits while the rasteriser's threads draw and the display comes round: each frame then starts with the
+// caches the other threads and programs left it (idle=9 is about a frame of `quillane_frames`, whose four
+// drawings of each frame each end in a wait), and costs what the same frame costs there.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -48,9 +53,14 @@ int run_once(int argc, char** argv, FrameLog* log) {
   o.headless = true;
   o.seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7;
   o.settings.push_back("ads.fill_rate=0");  // the track's cost alone
-  for (int i = 3; i < argc; ++i)
-    if (std::string(argv[i]).find('=') != std::string::npos && std::string(argv[i]).rfind("runs=", 0) != 0)
-      o.settings.push_back(argv[i]);
+  double idle_ms = 0;
+  for (int i = 3; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("idle=", 0) == 0)
+      idle_ms = std::atof(arg.c_str() + 5);
+    else if (arg.find('=') != std::string::npos && arg.rfind("runs=", 0) != 0)
+      o.settings.push_back(arg);
+  }
   quillane::App app(o);
   std::string error;
   if (!app.init(error, qe::make_memory_store())) {
@@ -139,6 +149,7 @@ int run_once(int argc, char** argv, FrameLog* log) {
     if (one_run && quillane::Game_Stop::Instance) quillane::Game_Stop::Instance->set_enabled(false);
     app.frame(1.0f / 60.0f);
     bot.after_frame();
+    if (idle_ms > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(idle_ms));
   }
   app.set_frame_observer(nullptr);
   const double rss_end = resident_mib();
