@@ -427,6 +427,70 @@ size_t DebrisSet::near_ones(size_t ii, btScalar longest) {
   return found;
 }
 
+#if defined(__SSE2__) && !defined(BT_USE_DOUBLE_PRECISION)
+namespace {
+// A vector's x, y and z in the first three lanes; the fourth is carried along.
+inline __m128 load(const btVector3& v) {
+  return _mm_loadu_ps(&v[0]);
+}
+// All four lanes: the fourth of the packed velocities and of a contact's friction is never read, and the
+// pieces take back only x, y and z.
+inline void store(btVector3& v, __m128 x) {
+  _mm_storeu_ps(&v[0], x);
+}
+// (a.y b.z - a.z b.y, a.z b.x - a.x b.z, a.x b.y - a.y b.x), as btVector3::cross, lane by lane.
+inline __m128 cross(__m128 a, __m128 b) {
+  const __m128 a_yzx = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+  const __m128 b_zxy = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+  const __m128 a_zxy = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
+  const __m128 b_yzx = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+  return _mm_sub_ps(_mm_mul_ps(a_yzx, b_zxy), _mm_mul_ps(a_zxy, b_yzx));
+}
+// x a.x + y b.y, then + z: btVector3::dot's order.
+inline btScalar dot(__m128 a, __m128 b) {
+  const __m128 m = _mm_mul_ps(a, b);
+  const __m128 y = _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1));
+  const __m128 z = _mm_movehl_ps(m, m);
+  return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(m, y), z));
+}
+}  // namespace
+
+// One pass of the contacts, as the loop in solve() below, with each vector's three components worked side by
+// side: every lane takes the same operations in the same order, so the pushes come out the same to the bit.
+void DebrisSet::pass(btScalar& change) {
+  btScalar most_change = change;
+  for (Contact& c : contacts_) {
+    if (c.k_n <= 0) continue;
+    btVector3& va = v_[size_t(c.ia)];
+    btVector3& wa = w_[size_t(c.ia)];
+    btVector3& vb = v_[size_t(c.ib)];
+    btVector3& wb = w_[size_t(c.ib)];
+    const __m128 n = load(c.n), ra = load(c.ra), rb = load(c.rb);
+    const __m128 va4 = load(va), wa4 = load(wa), vb4 = load(vb), wb4 = load(wb);
+    const __m128 rel = _mm_sub_ps(_mm_sub_ps(_mm_add_ps(va4, cross(wa4, ra)), vb4), cross(wb4, rb));
+    const btScalar vn = dot(rel, n);
+    const btScalar normal = std::max<btScalar>(0, c.normal + (c.bias - vn) * c.inv_kn);
+    if (normal == 0 && c.normal == 0) continue;
+    const __m128 slide = _mm_sub_ps(rel, _mm_mul_ps(n, _mm_set1_ps(vn)));
+    const __m128 was = load(c.friction);
+    __m128 friction = _mm_sub_ps(was, _mm_mul_ps(slide, _mm_set1_ps(c.inv_kt)));
+    const btScalar most = kFriction * normal;
+    const btScalar f2 = dot(friction, friction);
+    if (f2 > most * most) friction = _mm_mul_ps(friction, _mm_set1_ps(most / std::sqrt(f2)));
+    const __m128 dp = _mm_add_ps(_mm_mul_ps(n, _mm_set1_ps(normal - c.normal)), _mm_sub_ps(friction, was));
+    most_change = std::max(most_change, dot(dp, dp));
+    c.normal = normal;
+    store(c.friction, friction);
+    store(va, _mm_add_ps(va4, _mm_mul_ps(dp, _mm_set1_ps(c.im_a))));
+    // The second side is read again, after the first is written: a contact's two sides may be one vector.
+    store(vb, _mm_sub_ps(load(vb), _mm_mul_ps(dp, _mm_set1_ps(c.im_b))));
+    store(wa, _mm_add_ps(load(wa), _mm_mul_ps(cross(ra, dp), _mm_set1_ps(c.spin_a))));
+    store(wb, _mm_sub_ps(load(wb), _mm_mul_ps(cross(rb, dp), _mm_set1_ps(c.spin_b))));
+  }
+  change = most_change;
+}
+#endif
+
 // Sequential impulses: each contact keeps the two sides from approaching (closing a gap is allowed, a shallow
 // overlap is pushed apart a fifth a step), with Coulomb friction at the contact point, so that a piece on the
 // road rolls rather than slides. The passes run over packed velocities, the obstacles' after the pieces'.
@@ -466,6 +530,9 @@ void DebrisSet::solve(int iterations, float dt) {
   const btScalar settled = 1e-3f * 9.81f * dt * lightest;
   for (int it = 0; it < iterations; ++it) {
     btScalar change = 0;
+#if defined(__SSE2__) && !defined(BT_USE_DOUBLE_PRECISION)
+    pass(change);
+#else
     for (Contact& c : contacts_) {
       if (c.k_n <= 0) continue;
       btVector3& va = v_[size_t(c.ia)];
@@ -493,12 +560,14 @@ void DebrisSet::solve(int iterations, float dt) {
       wa += c.ra.cross(dp) * c.spin_a;
       wb -= c.rb.cross(dp) * c.spin_b;
     }
+#endif
     if (change < settled * settled) break;
   }
-  for (size_t i = 0; i < n; ++i) {
-    pieces_[i].v = v_[i];
-    pieces_[i].w = w_[i];
-  }
+  for (size_t i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) {
+      pieces_[i].v[k] = v_[i][k];
+      pieces_[i].w[k] = w_[i][k];
+    }
 }
 
 // Overlaps deeper than a few centimetres (the pieces laid inside the road, the heap pressed together) are
