@@ -1,5 +1,8 @@
 // Where elements land on screen and what a touch hits: anchors, pivots, the canvas scale rule, the object's
 // scale and rotation about the pivot, draw order, hidden objects.
+#include <string>
+#include <vector>
+
 #include "ui_test_support.h"
 
 namespace {
@@ -119,6 +122,39 @@ TEST(HitTest, TopmostInDrawOrderAndHiddenObjectsTakeNothing) {
   front_canvas->set_active(false);
   EXPECT_EQ(u.ui().element_at(mid), nullptr);
   EXPECT_FALSE(u.ui().screen_rect(first).has_value());
+}
+
+TEST(RectLayout, EachElementIsFoundAfterEveryLayout) {
+  // Found by object from one layout to the next: elements made in any order, one hidden, one added.
+  UiWorld u;
+  GameObject* canvas = u.canvas();
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 12; ++i) {
+    const int at = (i * 5) % 12;  // not the order they are made in
+    GameObject* parent = i % 3 == 2 ? boxes.back() : canvas;
+    boxes.push_back(u.element("Box" + std::to_string(at), parent,
+                              {{0, 0}, {0, 0}, {0, 0}, {float(at * 10), float(at * 20)}, {5, 5}}));
+  }
+  auto expect_all = [&](const char* when) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const GameObject* b = boxes[i];
+      if (!b->active_in_hierarchy()) {
+        EXPECT_FALSE(u.ui().screen_rect(boxes[i]).has_value()) << when << ": " << b->name();
+        continue;
+      }
+      const Vec2 at = Vec2(b->get_component<qe::RectTransform>()->anchored_position);
+      Vec2 origin = at;
+      if (b->parent() != canvas)
+        origin += Vec2(b->parent()->get_component<qe::RectTransform>()->anchored_position);
+      expect_box(u.ui().screen_rect(boxes[i]), Vec4(origin, 5, 5), b->name().c_str());
+    }
+  };
+  expect_all("first layout");
+  boxes[1]->set_active(false);  // and the box under it
+  boxes.push_back(u.element("Late", canvas, {{0, 0}, {0, 0}, {0, 0}, {500, 7}, {5, 5}}));
+  u.frame();
+  expect_all("after a change");
+  EXPECT_FALSE(u.ui().screen_rect(u.world().create_object("Loose")).has_value()) << "outside every canvas";
 }
 
 }  // namespace

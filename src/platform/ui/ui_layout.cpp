@@ -1,7 +1,9 @@
 #include "platform/ui/ui_layout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
@@ -40,8 +42,9 @@ bool takes_touches(const GameObject& o) {
 
 void UiLayout::build(World& world, Vec2 window) {
   nodes_.clear();
-  index_.clear();
-  std::vector<Canvas*> canvases;
+  indexed_ = false;
+  std::vector<Canvas*>& canvases = canvases_;
+  canvases.clear();
   for (Canvas* c : world.components<Canvas>())
     if (c->enabled() && !c->destroyed() && c->game_object().active_in_hierarchy() &&
         !has_canvas_above(&c->game_object()))
@@ -60,7 +63,6 @@ void UiLayout::build(World& world, Vec2 window) {
     if (auto* g = root.object->get_component<CanvasGroup>(); g && g->enabled()) root.alpha = g->alpha;
     const int index = int(nodes_.size());
     nodes_.push_back(root);
-    index_[root.object] = index;
     if (auto* r = root.object->get_component<RectTransform>()) r->rect_size_ = size;
     for (GameObject* child : root.object->children()) visit(child, index);
   }
@@ -96,7 +98,6 @@ void UiLayout::visit(GameObject* o, int parent_index) {
     n.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
   const int index = int(nodes_.size());
   nodes_.push_back(n);
-  index_[o] = index;
   if (auto* list = o->get_component<ScrollList>(); list && list->enabled()) {
     list->arrange(size.y);
     // Everything below the list is drawn inside its viewport.
@@ -112,14 +113,24 @@ void UiLayout::visit(GameObject* o, int parent_index) {
   for (GameObject* child : o->children()) visit(child, index);
 }
 
+void UiLayout::index() const {
+  index_.clear();
+  for (size_t i = 0; i < nodes_.size(); ++i) index_.emplace_back(nodes_[i].object, int(i));
+  std::sort(index_.begin(), index_.end());
+  indexed_ = true;
+}
+
 const UiNode* UiLayout::find(const GameObject* o) const {
-  auto it = index_.find(o);
-  return it == index_.end() ? nullptr : &nodes_[size_t(it->second)];
+  const int i = index_of(o);
+  return i < 0 ? nullptr : &nodes_[size_t(i)];
 }
 
 int UiLayout::index_of(const GameObject* o) const {
-  auto it = index_.find(o);
-  return it == index_.end() ? -1 : it->second;
+  if (!indexed_) index();
+  // An object is laid out once; were it twice, its last node is the one looked up.
+  auto it = std::upper_bound(index_.begin(), index_.end(), std::pair<const GameObject*, int>(o, INT_MAX));
+  if (it == index_.begin() || std::prev(it)->first != o) return -1;
+  return std::prev(it)->second;
 }
 
 bool UiLayout::contains(const UiNode& n, Vec2 p) const {

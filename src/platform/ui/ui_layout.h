@@ -2,7 +2,7 @@
 // The laid-out UI of one frame: every visible element of every active canvas, in draw order (canvases by sort
 // order; in a canvas parents before children, siblings in order), with the map from its own space to window
 // pixels, its rect, its alpha and the scissor box it is drawn in.
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/object.h"
@@ -40,8 +40,13 @@ class UiLayout {
 
  private:
   void visit(GameObject* o, int parent);
+  void index() const;
   std::vector<UiNode> nodes_;
-  std::unordered_map<const GameObject*, int> index_;
+  std::vector<Canvas*> canvases_;  // kept for its memory
+  // Each node's object and index, sorted by object: made when a node is first looked up after a build (most
+  // frames look none up), in memory kept from build to build.
+  mutable std::vector<std::pair<const GameObject*, int>> index_;
+  mutable bool indexed_ = false;
 };
 
 }  // namespace qe
