@@ -71,13 +71,14 @@ struct Series {
 void print_slowest(const char* what, const Series& s, double median, size_t count) {
   std::vector<size_t> order(s.way[kGame].ms.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return s.way[kGame].ms[a] > s.way[kGame].ms[b]; });
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return s.way[kGame].ms[a] > s.way[kGame].ms[b]; });
   for (size_t k = 0; k < order.size() && k < count; ++k) {
     const size_t i = order[k];
     const Series::Drew& d = s.drew[i];
     std::printf(
-        "  slowest %s: frame %zu (%ld after the burst), %.2f ms (%.2fx), world pass %.2f ms, shaded floor %.2f "
-        "ms; %lld triangles, %d draw calls, %d instances, %d UI quads\n",
+        "  slowest %s: frame %zu (%ld after the burst), %.2f ms (%.2fx), world pass %.2f ms, "
+        "shaded floor %.2f ms; %lld triangles, %d draw calls, %d instances, %d UI quads\n",
         what, d.frame + 1, d.since_burst, s.way[kGame].ms[i], median > 0 ? s.way[kGame].ms[i] / median : 0.0,
         s.way[kWorld].ms[i], s.way[kShaded].ms[i], static_cast<long long>(s.triangles[i]), d.draw_calls,
         d.instances, d.ui_quads);
@@ -212,8 +213,8 @@ int main(int argc, char** argv) {
         s->way[k].cpu.push_back(one.way[k].cpu[0]);
       }
       s->triangles.push_back(stats.triangles);
-      s->drew.push_back({frame, crashed ? long(frame) - burst_at : -1, stats.draw_calls, stats.instances,
-                         stats.ui_quads});
+      s->drew.push_back(
+          {frame, crashed ? long(frame) - burst_at : -1, stats.draw_calls, stats.instances, stats.ui_quads});
     }
     last_count = count;
     if (w.clock().time() >= next_minute) {
@@ -286,9 +287,11 @@ int main(int argc, char** argv) {
   std::vector<double> tri(all.triangles.begin(), all.triangles.end());
   std::printf("triangles: median frame %.0f, crash frames at most %lld; UI quads at most %d\n",
               percentile(tri, 0.5), static_cast<long long>(most(crash.triangles)), ui_quads_most);
-  // What the frame samples filled by the end (they grow by 104 bytes a frame, the crash and burst ones aside).
+  // What the frame samples filled by the end (they grow by 104 bytes a frame, the crash and burst ones
+  // aside).
   const double samples_mib =
-      double(game.size() * (sizeof(double) * 2 * kWays + sizeof(int64_t) + sizeof(Series::Drew))) / (1024.0 * 1024.0);
+      double(game.size() * (sizeof(double) * 2 * kWays + sizeof(int64_t) + sizeof(Series::Drew))) /
+      (1024.0 * 1024.0);
   std::printf(
       "resident memory, rendered play (the floors' and the world pass's GL objects in it; the benchmark's "
       "own "

@@ -47,8 +47,8 @@ class Rigidbody : public Component {
   void wake_up();
 
   // For an object made ahead, outside the scene: the memory of its physics body and of what the physics keeps
-  // of it are taken now, so that the frame that brings many in (a burst's pieces) does not ask for them one by
-  // one.
+  // of it are taken now, so that the frame that brings many in (a burst's pieces) does not ask for them one
+  // by one.
   void prepare_ahead();
   ~Rigidbody() override;
 
@@ -58,7 +58,8 @@ class Rigidbody : public Component {
   NotCopied<detail::BodyProxy*> proxy_;
   // Held until the body joins the physics (it does at the next step after it is created or shown).
   NotCopied<Vec3> velocity_{Vec3(0)}, angular_velocity_{Vec3(0)}, force_{Vec3(0)};
-  // Taken by prepare_ahead, with a body built in it that has no shape or mass yet, until the physics takes it.
+  // Taken by prepare_ahead, with a body built in it that has no shape or mass yet, until the physics takes
+  // it.
   NotCopied<void*> body_slot_{nullptr};
   NotCopied<detail::BodyProxy*> proxy_ahead_{nullptr};
 };
