@@ -454,17 +454,20 @@ inline btScalar dot(__m128 a, __m128 b) {
   return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(m, y), z));
 }
 }  // namespace
+#endif
 
-// One pass of the contacts, as the loop in solve() below, with each vector's three components worked side by
-// side: every lane takes the same operations in the same order, so the pushes come out the same to the bit.
-void DebrisSet::pass(btScalar& change) {
-  btScalar most_change = change;
+// One pass of the impulses over the contacts; the largest push's square. With SSE2 each vector's three
+// components are worked side by side: every lane takes the scalar form's operations in the same order, so the
+// pushes come out the same to the bit.
+btScalar DebrisSet::pass() {
+  btScalar change = 0;
   for (Contact& c : contacts_) {
     if (c.k_n <= 0) continue;
     btVector3& va = v_[size_t(c.ia)];
     btVector3& wa = w_[size_t(c.ia)];
     btVector3& vb = v_[size_t(c.ib)];
     btVector3& wb = w_[size_t(c.ib)];
+#if defined(__SSE2__) && !defined(BT_USE_DOUBLE_PRECISION)
     const __m128 n = load(c.n), ra = load(c.ra), rb = load(c.rb);
     const __m128 va4 = load(va), wa4 = load(wa), vb4 = load(vb), wb4 = load(wb);
     const __m128 rel = _mm_sub_ps(_mm_sub_ps(_mm_add_ps(va4, cross(wa4, ra)), vb4), cross(wb4, rb));
@@ -478,7 +481,7 @@ void DebrisSet::pass(btScalar& change) {
     const btScalar f2 = dot(friction, friction);
     if (f2 > most * most) friction = _mm_mul_ps(friction, _mm_set1_ps(most / std::sqrt(f2)));
     const __m128 dp = _mm_add_ps(_mm_mul_ps(n, _mm_set1_ps(normal - c.normal)), _mm_sub_ps(friction, was));
-    most_change = std::max(most_change, dot(dp, dp));
+    change = std::max(change, dot(dp, dp));
     c.normal = normal;
     store(c.friction, friction);
     store(va, _mm_add_ps(va4, _mm_mul_ps(dp, _mm_set1_ps(c.im_a))));
@@ -486,10 +489,31 @@ void DebrisSet::pass(btScalar& change) {
     store(vb, _mm_sub_ps(load(vb), _mm_mul_ps(dp, _mm_set1_ps(c.im_b))));
     store(wa, _mm_add_ps(load(wa), _mm_mul_ps(cross(ra, dp), _mm_set1_ps(c.spin_a))));
     store(wb, _mm_sub_ps(load(wb), _mm_mul_ps(cross(rb, dp), _mm_set1_ps(c.spin_b))));
-  }
-  change = most_change;
-}
+#else
+    const btVector3 rel = va + wa.cross(c.ra) - vb - wb.cross(c.rb);
+    const btScalar vn = rel.dot(c.n);
+    const btScalar normal = std::max<btScalar>(0, c.normal + (c.bias - vn) * c.inv_kn);
+    // Two that stay apart (a gap they do not close) push nothing, along the normal or across it.
+    if (normal == 0 && c.normal == 0) continue;
+    // The push along the normal and, as friction, across it (the normal push leaves the sliding velocity
+    // as it was).
+    const btVector3 slide = rel - c.n * vn;
+    btVector3 friction = c.friction - slide * c.inv_kt;
+    const btScalar most = kFriction * normal;
+    const btScalar f2 = friction.length2();
+    if (f2 > most * most) friction *= most / std::sqrt(f2);
+    const btVector3 dp = c.n * (normal - c.normal) + (friction - c.friction);
+    change = std::max(change, dp.length2());
+    c.normal = normal;
+    c.friction = friction;
+    va += dp * c.im_a;
+    vb -= dp * c.im_b;
+    wa += c.ra.cross(dp) * c.spin_a;
+    wb -= c.rb.cross(dp) * c.spin_b;
 #endif
+  }
+  return change;
+}
 
 // Sequential impulses: each contact keeps the two sides from approaching (closing a gap is allowed, a shallow
 // overlap is pushed apart a fifth a step), with Coulomb friction at the contact point, so that a piece on the
@@ -529,38 +553,7 @@ void DebrisSet::solve(int iterations, float dt) {
   for (const Piece& p : pieces_) lightest = std::min(lightest, 1 / std::max(p.inv_m, btScalar(1e-6f)));
   const btScalar settled = 1e-3f * 9.81f * dt * lightest;
   for (int it = 0; it < iterations; ++it) {
-    btScalar change = 0;
-#if defined(__SSE2__) && !defined(BT_USE_DOUBLE_PRECISION)
-    pass(change);
-#else
-    for (Contact& c : contacts_) {
-      if (c.k_n <= 0) continue;
-      btVector3& va = v_[size_t(c.ia)];
-      btVector3& wa = w_[size_t(c.ia)];
-      btVector3& vb = v_[size_t(c.ib)];
-      btVector3& wb = w_[size_t(c.ib)];
-      const btVector3 rel = va + wa.cross(c.ra) - vb - wb.cross(c.rb);
-      const btScalar vn = rel.dot(c.n);
-      const btScalar normal = std::max<btScalar>(0, c.normal + (c.bias - vn) * c.inv_kn);
-      // Two that stay apart (a gap they do not close) push nothing, along the normal or across it.
-      if (normal == 0 && c.normal == 0) continue;
-      // The push along the normal and, as friction, across it (the normal push leaves the sliding velocity
-      // as it was).
-      const btVector3 slide = rel - c.n * vn;
-      btVector3 friction = c.friction - slide * c.inv_kt;
-      const btScalar most = kFriction * normal;
-      const btScalar f2 = friction.length2();
-      if (f2 > most * most) friction *= most / std::sqrt(f2);
-      const btVector3 dp = c.n * (normal - c.normal) + (friction - c.friction);
-      change = std::max(change, dp.length2());
-      c.normal = normal;
-      c.friction = friction;
-      va += dp * c.im_a;
-      vb -= dp * c.im_b;
-      wa += c.ra.cross(dp) * c.spin_a;
-      wb -= c.rb.cross(dp) * c.spin_b;
-    }
-#endif
+    const btScalar change = pass();
     if (change < settled * settled) break;
   }
   for (size_t i = 0; i < n; ++i)

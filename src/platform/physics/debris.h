@@ -92,8 +92,9 @@ class DebrisSet {
   // The pieces after `ii` in x order whose reach meets its reach, into near_ in that order; their count.
   size_t near_ones(size_t ii, btScalar longest);
   void solve(int iterations, float dt);
-  // One pass of the impulses over the contacts, four lanes at a time; the largest push into `change`.
-  void pass(btScalar& change);
+  // One pass of the impulses over the contacts (four lanes at a time where SSE2 is there); the largest push's
+  // square.
+  btScalar pass();
   void integrate(int iterations, float dt);
 
   std::vector<Piece> pieces_;
