@@ -401,35 +401,29 @@ void report_least(const std::vector<FrameLog>& runs) {
     std::printf("  %-34s %6zu | median %5.2f x, slowest %5.2f x, %4ld above 2 x\n", name, v.size(),
                 x(percentile(v, 0.5)), x(percentile(v, 1.0)), above);
   };
-  // The frames of one row above 2 x, by number (at most 40).
-  auto list_above = [&](auto in_row) {
+  // The frames of a row costing more than `least_x` times the median, by number (at most 40).
+  auto list_frames = [&](const char* label, double least_x, auto in_row) {
     std::string line;
     int shown = 0;
     for (size_t i = 0; i < n && shown < 40; ++i)
-      if (same[i] && in_row(i) && least[i] > 2 * median) {
+      if (same[i] && in_row(i) && least[i] > least_x * median) {
         line += (line.empty() ? "" : ", ") + std::to_string(i) + " (" +
                 std::to_string(x(least[i])).substr(0, 4) + " x)";
         ++shown;
       }
-    if (!line.empty()) std::printf("    above 2 x: frames %s\n", line.c_str());
+    if (!line.empty()) std::printf("    %s: frames %s\n", label, line.c_str());
   };
   row("frames that spawn nothing", plain);
-  list_above([&](size_t i) { return first.what[i] < 2 && first.kind[i] == char(bench::SpawnKind::None); });
+  list_frames("above 2 x", 2,
+              [&](size_t i) { return first.what[i] < 2 && first.kind[i] == char(bench::SpawnKind::None); });
   for (int k = 1; k < kKinds; ++k) row(bench::spawn_kind_name(bench::SpawnKind(k)), by_kind[k]);
   row("the frames after a road recycling", after_recycling);
   row("the 4 plain frames before one", before_recycling);
   row("the crash's burst", burst);
-  {
-    // Each burst on its own: a crash or two in a run, and the row above shows only the slower.
-    std::string line;
-    for (size_t i = 0; i < n; ++i)
-      if (same[i] && first.what[i] == 3)
-        line += (line.empty() ? "" : ", ") + std::to_string(i) + " (" +
-                std::to_string(x(least[i])).substr(0, 4) + " x)";
-    if (!line.empty()) std::printf("    the bursts: frames %s\n", line.c_str());
-  }
+  // Each burst on its own: a crash or two in a run, and the row above shows only the slower.
+  list_frames("the bursts", 0, [&](size_t i) { return first.what[i] == 3; });
   row("after a crash, to the restart", between);
-  list_above([&](size_t i) { return first.what[i] >= 2 && first.what[i] != 3; });
+  list_frames("above 2 x", 2, [&](size_t i) { return first.what[i] >= 2 && first.what[i] != 3; });
   for (size_t at : first.loads) {
     std::string line;
     for (size_t i = at; i < at + 4 && i < n; ++i)
